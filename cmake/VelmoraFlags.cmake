@@ -1,0 +1,26 @@
+# Compile flags shared by every target of the project.
+#
+# The pictures depend on exact IEEE double arithmetic: no fused multiply-add
+# contraction, no fast-math, SSE2 doubles on x86-64 (never the x87 stack).
+add_compile_options(-Wall -Wextra -ffp-contract=off)
+if(CMAKE_CXX_FLAGS MATCHES "fast-math")
+  message(FATAL_ERROR "-ffast-math changes the pictures; remove it")
+endif()
+
+# Sanitizer builds: VELMORA_SANITIZE is "address" (ASan + UBSan) or "thread".
+set(VELMORA_SANITIZE "" CACHE STRING "address, thread or empty")
+if(VELMORA_SANITIZE STREQUAL "address")
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+elseif(VELMORA_SANITIZE STREQUAL "thread")
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+elseif(NOT VELMORA_SANITIZE STREQUAL "")
+  message(FATAL_ERROR "VELMORA_SANITIZE must be address, thread or empty")
+endif()
+
+if(WIN32)
+  # One self-contained executable: no MinGW runtime DLLs beside the .scr.
+  add_link_options(-static -static-libgcc -static-libstdc++)
+  add_compile_definitions(NOMINMAX WIN32_LEAN_AND_MEAN)
+endif()

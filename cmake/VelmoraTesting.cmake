@@ -1,0 +1,15 @@
+# velmora_add_gtest(TARGET SOURCES... [LIBS libs...])
+#
+# A GoogleTest program. Natively each test case becomes its own CTest test;
+# in the Windows build the whole program is one CTest test run under Wine,
+# which saves a Wine start per case.
+function(velmora_add_gtest TARGET)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${TARGET} ${ARG_SOURCES})
+  target_link_libraries(${TARGET} PRIVATE ${ARG_LIBS} GTest::gtest_main)
+  if(WIN32)
+    add_test(NAME ${TARGET} COMMAND ${TARGET})
+  else()
+    gtest_discover_tests(${TARGET} DISCOVERY_MODE PRE_TEST)
+  endif()
+endfunction()

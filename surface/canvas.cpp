@@ -1,0 +1,75 @@
+#include "canvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include "errorstate.h"
+#include "programend.h"
+
+CANVASSTATE CANVAS = {0, 0, nullptr, nullptr};
+
+namespace {
+
+constexpr uint32_t INITIALPIXEL = 0xFF000000u;
+constexpr std::align_val_t BLOCKALIGNMENT{16};
+
+// The end hook of the canvas. A presenter thread may still be copying the
+// block while the process ends, so the block and the row table are left to
+// the end of the process instead of being freed here.
+void RELEASECANVAS() {}
+
+int32_t REFUSE(int32_t CODE) {
+    THREADERRORSTATE().ERRORNUMBER = CODE;
+    return CODE;
+}
+
+}  // namespace
+
+int32_t OPENCANVAS(int32_t WIDTH, int32_t HEIGHT) {
+    if (WIDTH <= 0 || HEIGHT <= 0) return REFUSE(1);
+
+    const uint64_t PIXELS = static_cast<uint64_t>(WIDTH) * static_cast<uint64_t>(HEIGHT);
+    if (PIXELS > SIZE_MAX / sizeof(uint32_t)) return REFUSE(7);
+    auto* BLOCK = static_cast<uint32_t*>(
+        ::operator new(static_cast<size_t>(PIXELS) * sizeof(uint32_t), BLOCKALIGNMENT, std::nothrow));
+    if (BLOCK == nullptr) return REFUSE(7);
+    auto* ROWS = new (std::nothrow) uint32_t*[static_cast<size_t>(HEIGHT)];
+    if (ROWS == nullptr) {
+        ::operator delete(BLOCK, BLOCKALIGNMENT);
+        return REFUSE(7);
+    }
+
+    std::fill_n(BLOCK, static_cast<size_t>(PIXELS), INITIALPIXEL);
+    for (int32_t J = 0; J < HEIGHT; ++J) {
+        ROWS[J] = BLOCK + static_cast<size_t>(J) * static_cast<size_t>(WIDTH);
+    }
+
+    const bool FIRST = CANVAS.BLOCK == nullptr;
+    CANVAS = {WIDTH, HEIGHT, BLOCK, ROWS};
+    if (FIRST) SETENDHOOK(RELEASECANVAS);
+    return REFUSE(0);
+}
+
+CANVASSIZE CANVASINFO() { return {CANVAS.WIDTH, CANVAS.HEIGHT}; }
+
+void* CANVASPTR() { return CANVAS.BLOCK; }
+
+void FILLBOX(float X1, float Y1, float X2, float Y2, uint32_t COLOUR) {
+    // A corner that is not a number lies nowhere, so the box has no extent.
+    if (std::isnan(X1) || std::isnan(Y1) || std::isnan(X2) || std::isnan(Y2)) return;
+
+    int32_t I1 = CANVASINDEX(X1), J1 = CANVASINDEX(Y1);
+    int32_t I2 = CANVASINDEX(X2), J2 = CANVASINDEX(Y2);
+    if (I2 < I1) std::swap(I1, I2);
+    if (J2 < J1) std::swap(J1, J2);
+    if (I2 < 0 || J2 < 0 || I1 >= CANVAS.WIDTH || J1 >= CANVAS.HEIGHT) return;
+
+    I1 = std::max(I1, 0);
+    J1 = std::max(J1, 0);
+    I2 = std::min(I2, CANVAS.WIDTH - 1);
+    J2 = std::min(J2, CANVAS.HEIGHT - 1);
+    for (int32_t J = J1; J <= J2; ++J) {
+        for (int32_t I = I1; I <= I2; ++I) WRITEPIXELAT(I, J, COLOUR);
+    }
+}

@@ -1,0 +1,83 @@
+// The pixel canvas: one off-screen block of 32-bit pixels 0xAARRGGBB.
+//
+// Contract:
+// - At most one canvas per process, made by OPENCANVAS on the drawing thread
+//   before any presenter thread starts; it keeps its size and address until
+//   the process ends. Before it exists GETPIXEL reads -1, SETPIXEL and
+//   FILLBOX do nothing and CANVASPTR is null.
+// - The block is width x height words, rows top-down, exactly width x 4 bytes
+//   apart, its first byte on a 16-byte boundary: the memory of a top-down
+//   32-bit device-independent bitmap. Initial content 0xFF000000.
+// - Words are stored and read back unchanged, whatever their top byte.
+// - Coordinates are 32-bit floats: a positive value loses its fraction, a
+//   value of 0 or less rounds to the nearest integer with halves away from
+//   zero; NaN and values whose index does not fit 32 bits are off the canvas.
+// - One thread draws; any other thread may read the block through CANVASPTR
+//   while it does. Every pixel access is one whole-word relaxed atomic access,
+//   so the drawing is free of data races with such a reader.
+//
+// Implemented once, in portable C++. GETPIXEL and SETPIXEL are inline: they
+// are the innermost operations of the animation.
+#pragma once
+#include <atomic>
+#include <cstdint>
+
+struct CANVASSTATE {
+    int32_t WIDTH;    // 0 until a canvas exists
+    int32_t HEIGHT;
+    uint32_t* BLOCK;  // first pixel of row 0
+    uint32_t** ROWS;  // start of every row, made with the block
+};
+
+struct CANVASSIZE {
+    int32_t WIDTH;
+    int32_t HEIGHT;
+};
+
+extern CANVASSTATE CANVAS;
+
+// 0: canvas made; 1: width or height 0 or less; 7: no memory for the block.
+// Also stores the code as the calling thread's error number.
+int32_t OPENCANVAS(int32_t WIDTH, int32_t HEIGHT);
+CANVASSIZE CANVASINFO();
+void* CANVASPTR();
+void FILLBOX(float X1, float Y1, float X2, float Y2, uint32_t COLOUR);
+
+// The coordinate rule: pixel index of one coordinate. NaN and values beyond
+// the signed 32-bit range give INT32_MIN or INT32_MAX, both off any canvas.
+inline int32_t CANVASINDEX(float V) {
+    if (V > 0.0f) {
+        return V < 2147483648.0f ? static_cast<int32_t>(V) : INT32_MAX;
+    }
+    // Exact: a float's value minus one half always fits a double here.
+    const double SHIFTED = static_cast<double>(V) - 0.5;
+    return SHIFTED > -2147483649.0 ? static_cast<int32_t>(SHIFTED) : INT32_MIN;
+}
+
+inline bool ONCANVAS(int32_t I, int32_t J) {
+    return static_cast<uint32_t>(I) < static_cast<uint32_t>(CANVAS.WIDTH) &&
+           static_cast<uint32_t>(J) < static_cast<uint32_t>(CANVAS.HEIGHT);
+}
+
+// Word access by pixel index, for callers that already hold an index on the
+// canvas (ONCANVAS true).
+inline uint32_t READPIXELAT(int32_t I, int32_t J) {
+    return std::atomic_ref<uint32_t>(CANVAS.ROWS[J][I]).load(std::memory_order_relaxed);
+}
+
+inline void WRITEPIXELAT(int32_t I, int32_t J, uint32_t COLOUR) {
+    std::atomic_ref<uint32_t>(CANVAS.ROWS[J][I]).store(COLOUR, std::memory_order_relaxed);
+}
+
+inline int32_t GETPIXEL(float X, float Y) {
+    const int32_t I = CANVASINDEX(X);
+    const int32_t J = CANVASINDEX(Y);
+    if (!ONCANVAS(I, J)) return -1;
+    return static_cast<int32_t>(READPIXELAT(I, J));
+}
+
+inline void SETPIXEL(float X, float Y, uint32_t COLOUR) {
+    const int32_t I = CANVASINDEX(X);
+    const int32_t J = CANVASINDEX(Y);
+    if (ONCANVAS(I, J)) WRITEPIXELAT(I, J, COLOUR);
+}

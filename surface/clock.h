@@ -1,0 +1,14 @@
+// Seconds clock and pause.
+//
+// TIMERSECONDS: seconds since the system started, as a 64-bit float; never
+// runs backwards. The first call fixes the clock source: the high-resolution
+// performance counter where there is one, else the millisecond tick count.
+// SLEEPMS: suspends the calling thread for at least MS milliseconds; nothing
+// ends the pause early. Other threads run on.
+//
+// Implemented per platform (clock_win32.cpp, clock_posix.cpp).
+#pragma once
+#include <cstdint>
+
+double TIMERSECONDS();
+void SLEEPMS(int32_t MS);

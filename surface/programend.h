@@ -1,0 +1,25 @@
+// Orderly end of the process and the abort report.
+//
+// ENDPROGRAM(CODE), callable from any thread, never returns:
+//   1. runs the end hook, if one is registered (the canvas's release);
+//   2. static destruction (the host's SAVERINFO record among it);
+//   3. services shut down; as the very last act a pending abort report is
+//      written to standard error, unchanged;
+//   4. the whole process ends with exit code CODE, every thread with it.
+// A second caller while the end is under way waits for the process to end.
+//
+// ABORTREPORT(ERRORNUMBER, LINE, MODULE) composes the report
+//   "\nAborting due to runtime error N (text) at line L of|in MODULE::PROC()\n\n"
+// from the calling thread's location (MODULE null: the thread's own module),
+// keeps its first 1023 characters as the pending report and calls
+// ENDPROGRAM(ERRORNUMBER). LINE -1 means no line.
+//
+// Implemented once, in portable C++.
+#pragma once
+#include <cstdint>
+
+using ENDHOOK = void (*)();
+
+void SETENDHOOK(ENDHOOK HOOK);
+[[noreturn]] void ENDPROGRAM(int32_t CODE);
+[[noreturn]] void ABORTREPORT(int32_t ERRORNUMBER, int32_t LINE, const char* MODULE);
