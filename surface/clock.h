@@ -6,7 +6,8 @@
 // SLEEPMS: suspends the calling thread for at least MS milliseconds; nothing
 // ends the pause early. Other threads run on.
 //
-// Implemented per platform (clock_win32.cpp, clock_posix.cpp).
+// TIMERSECONDS is implemented per platform (clock_win32.cpp,
+// clock_posix.cpp); SLEEPMS once, in portable C++ (pause.cpp).
 #pragma once
 #include <cstdint>
 

@@ -14,3 +14,7 @@ void INSTALLFAULTHANDLERS();
 // alternate signal stack, a stack guarantee); STARTTHREAD calls it on every
 // new thread, INSTALLFAULTHANDLERS on the main thread.
 void PREPARETHREADFORFAULTS();
+
+// Gives back what PREPARETHREADFORFAULTS took; STARTTHREAD calls it when the
+// thread's procedure has returned.
+void RELEASETHREADFAULTS();
