@@ -1,0 +1,30 @@
+#include "ringlog.h"
+
+#include "errorstate.h"
+#include "random.h"
+#include "recipes.h"
+#include "rounding.h"
+
+#pragma GCC poison rand srand
+
+void LOGPARTICLE(RUNSTATE& STATE) {
+    NAMELOCATION("Velmora", "");
+    if (STATE.ITERATION % LOGINTERVAL != 0) return;
+    PARTICLE& COPY = STATE.LOGPOS[STATE.NEXTONE];
+    COPY = STATE.SEED[STATE.I];
+    if (FLOORINT32(RANDOMUNIT() * 2) != 0) {
+        COPY.A = QUARTERTURN + COPY.A;
+    } else {
+        COPY.A = -QUARTERTURN + COPY.A;
+    }
+    STATE.NEXTONE = (STATE.NEXTONE + 1) % RINGSLOTS;
+}
+
+void RESEEDWHENDRY(RUNSTATE& STATE) {
+    NAMELOCATION("Velmora", "");
+    if (!(STATE.THISONE >= STATE.NEXTONE && STATE.ITERATION > LOGINTERVAL)) return;
+    for (STATE.II = 0; STATE.II < FRESHPERRESEED; ++STATE.II) {
+        FRESHPARTICLE(STATE);
+        STATE.NEXTONE = (STATE.NEXTONE + 1) % RINGSLOTS;
+    }
+}

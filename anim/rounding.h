@@ -1,0 +1,35 @@
+// The two ways in which the animation turns a 64-bit float into an integer:
+// floor, and nearest with ties to even (the rounding mode stays nearest).
+//
+// Contract: NEARESTINT32 and FLOORINT32 are exact for every result that fits
+// a signed 32-bit integer; a result beyond that range saturates to INT32_MIN
+// or INT32_MAX, and a value that is not a number gives INT32_MIN, so a pixel
+// coordinate made from such a value lies off every canvas.
+// ROUNDEVEN is the fast form for the stroke loop, valid for |V| < 2^51 only.
+#pragma once
+#include <cmath>
+#include <cstdint>
+
+inline int32_t SATURATEINT32(double WHOLE) {
+    if (WHOLE >= -2147483648.0 && WHOLE <= 2147483647.0) return static_cast<int32_t>(WHOLE);
+    return WHOLE > 0 ? INT32_MAX : INT32_MIN;
+}
+
+inline int32_t NEARESTINT32(double V) {
+    return SATURATEINT32(std::nearbyint(V));
+}
+
+inline int32_t FLOORINT32(double V) {
+    // Truncation is floor for a non-negative value below 2^31, which covers
+    // every draw scaled to a range; the library floor is left for the rest.
+    if (V >= 0.0 && V < 2147483648.0) return static_cast<int32_t>(V);
+    return SATURATEINT32(std::floor(V));
+}
+
+// Nearest, ties to even, of |V| < 2^51: adding 1.5 * 2^52 leaves no fraction
+// bits, so the addition rounds V to an integer under round-to-nearest, and
+// the subtraction is exact. The result is a whole-numbered double.
+inline double ROUNDEVEN(double V) {
+    constexpr double SHIFTER = 0x1.8p52;
+    return (V + SHIFTER) - SHIFTER;
+}

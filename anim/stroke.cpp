@@ -1,0 +1,170 @@
+#include "stroke.h"
+
+#include <cmath>
+
+#include "canvas.h"
+#include "errorstate.h"
+#include "random.h"
+#include "rounding.h"
+
+#pragma GCC poison rand srand
+
+namespace {
+
+constexpr int32_t SHORTESTSTROKE = 10;
+constexpr int32_t LONGESTSTROKE = 809;
+
+// The scan's coordinates stay exact 32-bit floats, and map to themselves
+// under the canvas's coordinate rule, while the particle lies within this
+// bound: then a point's integer coordinates index the canvas directly.
+constexpr double DIRECTBOUND = 8388608.0;  // 2^23
+
+// BLENDSHARE[L][V] = V / L, the same division the blend makes, made once for
+// every stroke length and channel value.
+struct BLENDTABLE {
+    double SHARE[LONGESTSTROKE + 1][256];
+};
+
+const BLENDTABLE& BLENDSHARES() {
+    static const BLENDTABLE* const TABLE = [] {
+        static BLENDTABLE MADE;
+        for (int32_t L = 1; L <= LONGESTSTROKE; ++L) {
+            for (int32_t V = 0; V < 256; ++V) {
+                MADE.SHARE[L][V] = static_cast<double>(V) / static_cast<double>(L);
+            }
+        }
+        return &MADE;
+    }();
+    return *TABLE;
+}
+
+uint32_t OPAQUECOLOUR(int32_t R1, int32_t G1, int32_t B1) {
+    return OPAQUEBLACK | (static_cast<uint32_t>(R1) << 16) | (static_cast<uint32_t>(G1) << 8) |
+           static_cast<uint32_t>(B1);
+}
+
+bool CHANNEL(int32_t V) { return V >= 0 && V <= 255; }
+
+void SPLITPIXEL(RUNSTATE& STATE) {
+    STATE.R = (STATE.N >> 16) & 255;
+    STATE.G = (STATE.N >> 8) & 255;
+    STATE.B = STATE.N & 255;
+}
+
+// Any stroke, point by point through GETPIXEL and SETPIXEL: for a particle
+// far off the canvas, a length outside 10..809 or a colour outside 0..255.
+void SCANANYSTROKE(RUNSTATE& STATE, const PARTICLE& P) {
+    const double CA = std::cos(STATE.ANG);
+    const double SA = std::sin(STATE.ANG);
+    for (STATE.C = 0; STATE.C <= STATE.L; ++STATE.C) {
+        STATE.X = NEARESTINT32(CA * STATE.C + P.X);
+        STATE.Y = NEARESTINT32(SA * STATE.C + P.Y);
+        STATE.N = GETPIXEL(static_cast<float>(STATE.X), static_cast<float>(STATE.Y));
+        SPLITPIXEL(STATE);
+        STATE.C2 = STATE.L2 + STATE.C;
+        if (STATE.C2 > STATE.L) STATE.C2 = STATE.L;
+        const double L = STATE.L;
+        const double OWN = STATE.L - STATE.C2;
+        const double READ = STATE.C2;
+        STATE.R1 = NEARESTINT32((P.R / L) * OWN + (STATE.R / L) * READ);
+        STATE.G1 = NEARESTINT32((P.G / L) * OWN + (STATE.G / L) * READ);
+        STATE.B1 = NEARESTINT32((P.B / L) * OWN + (STATE.B / L) * READ);
+        SETPIXEL(static_cast<float>(STATE.X), static_cast<float>(STATE.Y),
+                 OPAQUECOLOUR(STATE.R1, STATE.G1, STATE.B1));
+    }
+}
+
+// The same stroke for a particle near the canvas and a length of 10..809,
+// with the same arithmetic in the same order and less work around it:
+// - the pixel of integer coordinates (i, j) is reached by index, one
+//   ONCANVAS test standing for the coordinate rule of GETPIXEL and SETPIXEL;
+// - nearest is ROUNDEVEN, every value lying far below 2^51;
+// - the shares V / L come from the table;
+// - from C = L - L2 on, C2 = L: the particle's weight is 0 and the sum
+//   0 + (V / L) x L is within 255 x 2^-52 of V, so each channel is written
+//   back unchanged, made opaque; a pixel that is already opaque is left as
+//   it is, which is the same word.
+void SCANNEARSTROKE(RUNSTATE& STATE, const PARTICLE& P) {
+    const double CA = std::cos(STATE.ANG);
+    const double SA = std::sin(STATE.ANG);
+    const double PX = P.X;
+    const double PY = P.Y;
+    const int32_t L = STATE.L;
+    const int32_t L2 = STATE.L2;
+    const double* const SHARE = BLENDSHARES().SHARE[L];
+    const double OWNR = SHARE[P.R];
+    const double OWNG = SHARE[P.G];
+    const double OWNB = SHARE[P.B];
+
+    const int32_t BLENDEND = L - L2;  // first point with C2 = L
+    for (int32_t C = 0; C < BLENDEND; ++C) {
+        const double CD = C;
+        const int32_t X = static_cast<int32_t>(ROUNDEVEN(CA * CD + PX));
+        const int32_t Y = static_cast<int32_t>(ROUNDEVEN(SA * CD + PY));
+        const bool INSIDE = ONCANVAS(X, Y);
+        const uint32_t WORD = INSIDE ? READPIXELAT(X, Y) : OPAQUEWHITE;
+        const int32_t C2 = L2 + C;
+        const double OWN = L - C2;
+        const double READ = C2;
+        const int32_t R1 = static_cast<int32_t>(ROUNDEVEN(OWNR * OWN + SHARE[(WORD >> 16) & 255] * READ));
+        const int32_t G1 = static_cast<int32_t>(ROUNDEVEN(OWNG * OWN + SHARE[(WORD >> 8) & 255] * READ));
+        const int32_t B1 = static_cast<int32_t>(ROUNDEVEN(OWNB * OWN + SHARE[WORD & 255] * READ));
+        if (INSIDE) WRITEPIXELAT(X, Y, OPAQUECOLOUR(R1, G1, B1));
+    }
+    for (int32_t C = BLENDEND; C < L; ++C) {
+        const double CD = C;
+        const int32_t X = static_cast<int32_t>(ROUNDEVEN(CA * CD + PX));
+        const int32_t Y = static_cast<int32_t>(ROUNDEVEN(SA * CD + PY));
+        if (!ONCANVAS(X, Y)) continue;
+        const uint32_t WORD = READPIXELAT(X, Y);
+        if (WORD < OPAQUEBLACK) WRITEPIXELAT(X, Y, WORD | OPAQUEBLACK);
+    }
+
+    // The last point, C = L, leaves its values in main's variables.
+    const double CD = L;
+    STATE.X = static_cast<int32_t>(ROUNDEVEN(CA * CD + PX));
+    STATE.Y = static_cast<int32_t>(ROUNDEVEN(SA * CD + PY));
+    const bool INSIDE = ONCANVAS(STATE.X, STATE.Y);
+    STATE.N = INSIDE ? static_cast<int32_t>(READPIXELAT(STATE.X, STATE.Y)) : -1;
+    SPLITPIXEL(STATE);
+    STATE.C2 = L;
+    STATE.R1 = STATE.R;
+    STATE.G1 = STATE.G;
+    STATE.B1 = STATE.B;
+    if (INSIDE) WRITEPIXELAT(STATE.X, STATE.Y, OPAQUECOLOUR(STATE.R1, STATE.G1, STATE.B1));
+    STATE.C = L + 1;
+}
+
+}  // namespace
+
+void SCANSTROKE(RUNSTATE& STATE, int32_t L) {
+    NAMELOCATION("Velmora", "");
+    const PARTICLE& P = STATE.SEED[STATE.I];
+    STATE.L = L;
+    STATE.L2 = NEARESTINT32(L / 1.4);
+    STATE.ANG = QUARTERTURN + P.A;
+
+    const bool CLOSEBY = std::fabs(P.X) < DIRECTBOUND && std::fabs(P.Y) < DIRECTBOUND;
+    const bool TABLED = L >= SHORTESTSTROKE && L <= LONGESTSTROKE && CHANNEL(P.R) && CHANNEL(P.G) &&
+                        CHANNEL(P.B);
+    if (CLOSEBY && TABLED) {
+        SCANNEARSTROKE(STATE, P);
+    } else {
+        SCANANYSTROKE(STATE, P);
+    }
+
+    SETPIXEL(static_cast<float>(P.X), static_cast<float>(P.Y), OPAQUEBLACK);
+}
+
+void DRAWSTROKE(RUNSTATE& STATE) {
+    NAMELOCATION("Velmora", "");
+    PARTICLE& P = STATE.SEED[STATE.I];
+    if (FLOORINT32(RANDOMUNIT() * 2) != 0) {
+        P.S = RANDOMUNIT() * 10 + P.S;
+    } else {
+        P.S = P.S - RANDOMUNIT() * 10;
+    }
+    if (P.S < 10) P.S = 10;
+    if (P.S > 800) P.S = 800;
+    SCANSTROKE(STATE, FLOORINT32(P.S * RANDOMUNIT()) + 10);
+}
