@@ -1,0 +1,26 @@
+// The saver host, module QZ_ScreenSaverKit: the procedures that bind the
+// animation to the platform's screen-saver conventions.
+//
+// STARTSCREENSAVER (main thread, once): chooses the mode from the command
+// line. A settings request shows the about box and ends the process with
+// exit code 0. Otherwise it makes the canvas with the desktop snapshot
+// (SETUPSCREENMODE), starts WINDOWTHREAD and returns.
+//
+// WINDOWTHREAD owns the saver window: it registers the class, creates the
+// full-screen or preview window, and runs the message loop until the window
+// is gone. SCREENSAVERPROC presents the canvas every 17 ms, closes the
+// window on full-screen input and raises SAVERINFO.ISCLOSING when the window
+// is destroyed.
+//
+// STARTCONFIGDIALOG shows the about box QZ_SCRNSAVER_ABOUT (or, without the
+// template, the message "No Settings To Display"); ABOUTDIALOGPROC ends it
+// on IDOK only.
+#pragma once
+#include <windows.h>
+
+void STARTSCREENSAVER();
+void SETUPSCREENMODE();
+void WINDOWTHREAD(void* USERDATA);
+LRESULT CALLBACK SCREENSAVERPROC(::HWND HWND, UINT MESSAGE, ::WPARAM WPARAM, ::LPARAM LPARAM);
+void STARTCONFIGDIALOG();
+INT_PTR CALLBACK ABOUTDIALOGPROC(::HWND HWNDDLG, UINT MESSAGE, ::WPARAM WPARAM, ::LPARAM LPARAM);

@@ -1,0 +1,77 @@
+#include <cstring>
+#include <new>
+
+#include "errorstate.h"
+#include "programend.h"
+#include "saverinfo.h"
+#include "screensaverkit.h"
+
+namespace {
+
+constexpr char SAVERCLASSNAME[] = "SCREENSAVERCLASS";
+
+// Window styles by mode: a topmost pop-up over the whole primary screen, or
+// a plain child filling the preview host.
+constexpr uint32_t FULLSCREENSTYLE = WS_POPUP | WS_VISIBLE | WS_MAXIMIZE;
+constexpr uint32_t FULLSCREENSTYLEEX = WS_EX_TOPMOST;
+constexpr uint32_t PREVIEWSTYLE = WS_CHILD;
+constexpr uint32_t PREVIEWSTYLEEX = 0;
+
+}  // namespace
+
+void WINDOWTHREAD(void* USERDATA) {
+    NAMELOCATION("QZ_ScreenSaverKit", "WINDOWTHREAD");
+    static_cast<void>(USERDATA);
+    SAVERINFO.HINSTANCE = GetModuleHandleA(nullptr);
+
+    // The end has begun on the main thread: the class name may be gone, and
+    // the process goes with it in a moment.
+    if (TAKECLASSNAME() == 0) return;
+    // Without memory for the name the registration below fails and says so.
+    SAVERINFO.CLASSNAME = new (std::nothrow) char[sizeof SAVERCLASSNAME];
+    if (SAVERINFO.CLASSNAME != nullptr) std::memcpy(SAVERINFO.CLASSNAME, SAVERCLASSNAME, sizeof SAVERCLASSNAME);
+
+    WNDCLASSA& CLASS = SAVERINFO.WINDOWCLASS;
+    CLASS.style = CS_VREDRAW | CS_HREDRAW | CS_PARENTDC | CS_SAVEBITS;
+    CLASS.lpfnWndProc = SCREENSAVERPROC;
+    CLASS.cbClsExtra = 0;
+    CLASS.cbWndExtra = 0;
+    CLASS.hInstance = SAVERINFO.HINSTANCE;
+    CLASS.hIcon = nullptr;
+    CLASS.hCursor = nullptr;        // no pointer shape over the saver
+    CLASS.hbrBackground = nullptr;  // the window never erases its background
+    CLASS.lpszMenuName = nullptr;
+    CLASS.lpszClassName = SAVERINFO.CLASSNAME;
+    if (RegisterClassA(&SAVERINFO.WINDOWCLASS) == 0) {
+        GIVEBACKCLASSNAME();
+        MessageBoxA(nullptr, "ScreenSaver Failed To Initialize", "Error!", MB_ICONERROR);
+        ENDPROGRAM(0);
+    }
+
+    if (SAVERINFO.ISPREVIEW != 0) {
+        SAVERINFO.STYLE = PREVIEWSTYLE;
+        SAVERINFO.STYLEEX = PREVIEWSTYLEEX;
+        GetWindowRect(SAVERINFO.HWNDPARENT, &SAVERINFO.BOUNDS);
+    } else {
+        SAVERINFO.STYLE = FULLSCREENSTYLE;
+        SAVERINFO.STYLEEX = FULLSCREENSTYLEEX;
+        GetWindowRect(GetDesktopWindow(), &SAVERINFO.BOUNDS);
+        SetCursor(nullptr);
+    }
+
+    SAVERINFO.HWND = CreateWindowExA(SAVERINFO.STYLEEX, SAVERINFO.CLASSNAME, "SCREENSAVER", SAVERINFO.STYLE, 0, 0,
+                                     SAVERINFO.BOUNDS.right - SAVERINFO.BOUNDS.left,
+                                     SAVERINFO.BOUNDS.bottom - SAVERINFO.BOUNDS.top, SAVERINFO.HWNDPARENT, nullptr,
+                                     SAVERINFO.HINSTANCE, nullptr);
+    GIVEBACKCLASSNAME();
+    // Without a window (a preview without a usable parent) nothing could
+    // ever close the saver, so it ends here.
+    if (SAVERINFO.HWND == nullptr) ENDPROGRAM(0);
+
+    ShowWindow(SAVERINFO.HWND, SW_SHOW);
+    UpdateWindow(SAVERINFO.HWND);
+    while (GetMessageA(&SAVERINFO.MESSAGE, nullptr, 0, 0) != 0) {
+        TranslateMessage(&SAVERINFO.MESSAGE);
+        DispatchMessageA(&SAVERINFO.MESSAGE);
+    }
+}
