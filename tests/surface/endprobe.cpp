@@ -1,0 +1,119 @@
+// A program that ends in one chosen way, run as a child by the end tests.
+// Its first argument selects the way; the tests read its standard streams
+// and its exit code. A static record stands in for the host's SAVERINFO:
+// its destructor writes a marker to standard output, so the order of the
+// end's steps shows in a combined stream.
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "canvas.h"
+#include "clock.h"
+#include "errorstate.h"
+#include "processstart.h"
+#include "programend.h"
+#include "thread.h"
+
+namespace {
+
+std::string MODE;
+
+void WRITEMARKER(const char* TEXT) {
+    std::fputs(TEXT, stdout);
+    std::fflush(stdout);
+}
+
+[[gnu::noinline, gnu::no_sanitize("null")]] void WRITETHROUGHNULL() {
+    volatile int32_t* volatile TARGET = nullptr;
+    *TARGET = 1;
+}
+
+[[gnu::noinline, gnu::no_sanitize("integer-divide-by-zero")]] int32_t DIVIDEBYZERO() {
+    volatile int32_t NUMERATOR = 7;
+    volatile int32_t ZERO = 0;
+    return NUMERATOR / ZERO;
+}
+
+// Never reached: the recursion overflows the stack long before.
+volatile int32_t DEEPESTLEVEL = -1;
+
+[[gnu::noinline]] int32_t RECURSEFOREVER(int32_t DEPTH) {
+    NAMELOCATION("Velmora", "");
+    volatile char FRAME[256];
+    FRAME[0] = static_cast<char>(DEPTH);
+    if (DEPTH == DEEPESTLEVEL) return FRAME[0];
+    return RECURSEFOREVER(DEPTH + 1) + FRAME[0];
+}
+
+struct STANDINRECORD {
+    int32_t LIVE;
+    ~STANDINRECORD() {
+        WRITEMARKER("[record destroyed]");
+        if (MODE == "faultinend" || MODE == "faultinnormalend") WRITETHROUGHNULL();
+        if (MODE == "endinend") ENDPROGRAM(5);
+    }
+};
+
+STANDINRECORD SAVERINFO = {-1};
+
+void WRITEHOOKMARKER() { WRITEMARKER("[hook]"); }
+
+// The host's canvas set-up when the canvas is refused.
+void SETUPSCREENMODE() {
+    NAMELOCATION("QZ_ScreenSaverKit", "SETUPSCREENMODE");
+    if (OPENCANVAS(0, 600) != 0) ABORTREPORT(THREADERRORSTATE().ERRORNUMBER, 71, "QZ_ScreenSaverKit");
+}
+
+void SCREENSAVERPROC(void*) {
+    NAMELOCATION("QZ_ScreenSaverKit", "SCREENSAVERPROC");
+    WRITETHROUGHNULL();
+}
+
+void ENDONTHREAD(void* CODE) { ENDPROGRAM(static_cast<int32_t>(reinterpret_cast<intptr_t>(CODE))); }
+
+[[noreturn]] void LOOPFOREVER() {
+    for (;;) SLEEPMS(10);
+}
+
+}  // namespace
+
+int main(int ARGC, char** ARGV) {
+    STARTPROCESS(ARGC, ARGV);
+    NAMELOCATION("Velmora", "");
+    MODE = ARGC > 1 ? ARGV[1] : "";
+
+    if (MODE == "canvas") SETUPSCREENMODE();
+    if (MODE == "order") {
+        SETENDHOOK(WRITEHOOKMARKER);
+        SETUPSCREENMODE();
+    }
+    if (MODE == "memoryfault") WRITETHROUGHNULL();
+    if (MODE == "windowfault") {
+        STARTTHREAD(SCREENSAVERPROC, nullptr, 0);
+        LOOPFOREVER();
+    }
+    if (MODE == "threadend" || MODE == "threadendcode") {
+        const intptr_t CODE = MODE == "threadend" ? 0 : 7;
+        STARTTHREAD(ENDONTHREAD, reinterpret_cast<void*>(CODE), 0);
+        LOOPFOREVER();
+    }
+    if (MODE == "twoends") {
+        STARTTHREAD(ENDONTHREAD, nullptr, 0);
+        ENDPROGRAM(0);
+    }
+    if (MODE == "longmodule") {
+        const std::string MODULE(2000, 'M');
+        ABORTREPORT(1, 71, MODULE.c_str());
+    }
+    if (MODE == "nomodule") ABORTREPORT(14, -1, nullptr);
+    if (MODE == "term") std::raise(SIGTERM);
+    if (MODE == "fpe") std::raise(SIGFPE);
+    if (MODE == "divide") return DIVIDEBYZERO();
+    if (MODE == "stackoverflow") return RECURSEFOREVER(0);
+    if (MODE == "faultinend") SETUPSCREENMODE();
+    if (MODE == "faultinnormalend" || MODE == "endinend") ENDPROGRAM(0);
+    if (MODE == "abort") std::abort();
+    ENDPROGRAM(0);
+}
