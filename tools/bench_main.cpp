@@ -33,7 +33,8 @@ using CLOCK = std::chrono::steady_clock;
 
 // One cycle from the start of the run, by the real steps or the plain ones.
 TIMING RUNONECYCLE(RUNSTATE& STATE, bool PLAIN) {
-    STATE = RUNSTATE{};
+    static const RUNSTATE ZERO{};
+    STATE = ZERO;
     SEEDRANDOM(SEEDVALUE);
     if (PLAIN) {
         PLAINSTARTRUN(STATE);

@@ -1,0 +1,93 @@
+// The run cycle against the plain transliteration: the same seed on the
+// same canvas must give the same canvas, word for word, and the same run
+// state, variable for variable and record for record.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "animtesting.h"
+#include "headlessrun.h"
+#include "plainrun.h"
+#include "runstatecompare.h"
+
+namespace {
+
+struct DIFFCASE {
+    double SEED;
+    int32_t W, H;
+    int64_t STEPS;
+    int32_t STARTITERATION;  // where the first cycle is put before running; 0: its start
+};
+
+std::ostream& operator<<(std::ostream& OUT, const DIFFCASE& CASE) {
+    return OUT << "seed " << CASE.SEED << ", " << CASE.W << "x" << CASE.H << ", " << CASE.STEPS << " steps from "
+               << CASE.STARTITERATION;
+}
+
+std::vector<uint32_t> CANVASWORDS() {
+    const size_t WORDS = static_cast<size_t>(CANVAS.WIDTH) * static_cast<size_t>(CANVAS.HEIGHT);
+    std::vector<uint32_t> COPY(WORDS);
+    std::memcpy(COPY.data(), CANVASPTR(), WORDS * 4);
+    return COPY;
+}
+
+// Runs one side from the process-start state on a black canvas; returns the
+// passes made and leaves the canvas as that side drew it.
+int32_t RUNSIDE(RUNSTATE& STATE, const DIFFCASE& CASE, bool PLAIN) {
+    static const RUNSTATE ZERO{};
+    STATE = ZERO;
+    FILLBOX(0, 0, static_cast<float>(CASE.W), static_cast<float>(CASE.H), OPAQUEBLACK);
+    SEEDRANDOM(CASE.SEED);
+    if (PLAIN) {
+        PLAINSTARTRUN(STATE);
+        PLAINSTARTCYCLE(STATE);
+    } else {
+        STARTRUN(STATE);
+        STARTCYCLE(STATE);
+    }
+    STATE.ITERATION = CASE.STARTITERATION;
+    return PLAIN ? PLAINRUNSTEPS(STATE, CASE.STEPS) : RUNSTEPS(STATE, CASE.STEPS);
+}
+
+class Differential : public ::testing::TestWithParam<DIFFCASE> {};
+
+TEST_P(Differential, RunCycleMatchesThePlainTransliteration) {
+    const DIFFCASE& CASE = GetParam();
+    if (CASE.STEPS > 1000000) {
+#ifndef NDEBUG
+        GTEST_SKIP() << "a full cycle runs in the optimised builds only";
+#endif
+    }
+    if (CANVAS.WIDTH != CASE.W || CANVAS.HEIGHT != CASE.H) {
+        ASSERT_EQ(OPENCANVAS(CASE.W, CASE.H), 0);
+    }
+    static RUNSTATE PLAINSTATE{}, FASTSTATE{};
+
+    const int32_t PLAINPASSES = RUNSIDE(PLAINSTATE, CASE, true);
+    const std::vector<uint32_t> PLAINCANVAS = CANVASWORDS();
+    const int32_t FASTPASSES = RUNSIDE(FASTSTATE, CASE, false);
+    const std::vector<uint32_t> FASTCANVAS = CANVASWORDS();
+
+    EXPECT_EQ(FASTPASSES, PLAINPASSES);
+    EXPECT_EQ(RUNSTATEDIFFERENCE(FASTSTATE, PLAINSTATE), "");
+    size_t FIRSTDIFFERENT = 0;
+    while (FIRSTDIFFERENT < PLAINCANVAS.size() && PLAINCANVAS[FIRSTDIFFERENT] == FASTCANVAS[FIRSTDIFFERENT])
+        ++FIRSTDIFFERENT;
+    EXPECT_EQ(FIRSTDIFFERENT, PLAINCANVAS.size()) << "first different word";
+    // The run really drew something and really used the ring.
+    EXPECT_NE(FASTSTATE.NEXTONE + FASTSTATE.THISONE, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SeedsAndSizes, Differential,
+    ::testing::Values(DIFFCASE{12345, 1, 1, 20000, 0}, DIFFCASE{7, 7, 5, 20000, 0}, DIFFCASE{1, 64, 48, 40000, 0},
+                      DIFFCASE{99, 64, 48, 40000, 0}, DIFFCASE{2024, 333, 217, 40000, 0},
+                      DIFFCASE{12345, 800, 600, 30000, 0}, DIFFCASE{-3.7, 800, 600, 30000, 0},
+                      // Across the end of a cycle: pass, new cycle, ring kept.
+                      DIFFCASE{5, 333, 217, 6000, CYCLELASTITERATION - 3000},
+                      DIFFCASE{6, 7, 5, 6000, CYCLELASTITERATION - 3000},
+                      // Whole cycles on a tiny canvas, into the third.
+                      DIFFCASE{77, 7, 5, 2 * (CYCLELASTITERATION + 1) + 2000, 0}));
+
+}  // namespace
