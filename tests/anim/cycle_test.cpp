@@ -62,9 +62,6 @@ void QUITAFTERBLACK(std::atomic<int32_t>* FLAG, int32_t MINIMUM) {
 class RunCycle : public ::testing::Test {
 protected:
     void SetUp() override {
-#ifdef _WIN32
-        GTEST_SKIP() << "death tests need fork";
-#endif
         GTEST_FLAG_SET(death_test_style, "threadsafe");
     }
 };
