@@ -1,0 +1,106 @@
+# Shared steps of the end-to-end tests of velmora.scr under Wine, sourced by
+# the *_test.sh scripts. The caller sets DISPLAY (an X screen without a
+# window manager), WINEPREFIX (a booted prefix) and WINEDEBUG.
+set -u
+
+FAILURES=0
+SAVERPID=""
+SAVERCODE=""
+
+fail() {
+  echo "FAIL $*"
+  FAILURES=$((FAILURES + 1))
+}
+
+pass() { echo "ok   $*"; }
+
+need_environment() {
+  if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
+    echo "FAIL no reachable X display (DISPLAY=${DISPLAY:-unset})"
+    exit 1
+  fi
+  if [ -z "${WINEPREFIX:-}" ]; then
+    echo "FAIL WINEPREFIX is not set"
+    exit 1
+  fi
+}
+
+# The Windows form of a Unix path, through the Z: drive of every prefix.
+windows_path() { printf 'Z:%s' "$1" | tr '/' '\\'; }
+
+# Starts the saver in the background; SAVERPID is its process, which the
+# Wine loader keeps as the process of the Windows program itself.
+start_saver() {
+  SAVERCODE=""
+  wine "$@" >/dev/null 2>&1 &
+  SAVERPID=$!
+}
+
+saver_running() { [ -n "$SAVERPID" ] && kill -0 "$SAVERPID" 2>/dev/null; }
+
+# Waits up to $1 seconds for the saver to end; SAVERCODE is its exit code,
+# or "timeout" when it had to be killed.
+wait_saver_exit() {
+  local LIMIT=$(( $1 * 10 )) TICKS=0
+  while saver_running && [ "$TICKS" -lt "$LIMIT" ]; do
+    sleep 0.1
+    TICKS=$((TICKS + 1))
+  done
+  if saver_running; then
+    kill -KILL "$SAVERPID" 2>/dev/null
+    wait "$SAVERPID" 2>/dev/null
+    SAVERCODE="timeout"
+  else
+    wait "$SAVERPID"
+    SAVERCODE=$?
+  fi
+  SAVERPID=""
+}
+
+# Ends a saver that a failed test left behind.
+stop_saver() {
+  if saver_running; then
+    kill -KILL "$SAVERPID" 2>/dev/null
+    wait "$SAVERPID" 2>/dev/null
+  fi
+  SAVERPID=""
+}
+
+# The X window whose name is exactly $1, waited for up to $2 seconds.
+find_xwindow() {
+  local LIMIT=$(( $2 * 10 )) TICKS=0 ID=""
+  while [ "$TICKS" -lt "$LIMIT" ]; do
+    ID=$(xdotool search --name "^$1\$" 2>/dev/null | head -n 1)
+    if [ -n "$ID" ]; then
+      echo "$ID"
+      return 0
+    fi
+    sleep 0.1
+    TICKS=$((TICKS + 1))
+  done
+  return 1
+}
+
+# Still running after a quiet moment?
+expect_running() {
+  sleep "${2:-1}"
+  if saver_running; then pass "$1: the saver is still running"; else fail "$1: the saver ended"; fi
+}
+
+expect_exit_zero() {
+  wait_saver_exit "${2:-15}"
+  if [ "$SAVERCODE" = "0" ]; then pass "$1: exit code 0"; else fail "$1: exit code $SAVERCODE"; fi
+}
+
+finish() {
+  stop_saver
+  if [ "$FAILURES" -eq 0 ]; then
+    echo "all checks passed"
+    exit 0
+  fi
+  echo "$FAILURES check(s) failed"
+  exit 1
+}
+
+# xdotool, never left hanging on a window that does not answer.
+xdo() { timeout 10 xdotool "$@"; }
