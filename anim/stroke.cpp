@@ -54,6 +54,7 @@ void SPLITPIXEL(RUNSTATE& STATE) {
 // Any stroke, point by point through GETPIXEL and SETPIXEL: for a particle
 // far off the canvas, a length outside 10..809 or a colour outside 0..255.
 void SCANANYSTROKE(RUNSTATE& STATE, const PARTICLE& P) {
+    NAMELOCATION("Velmora", "");
     const double CA = std::cos(STATE.ANG);
     const double SA = std::sin(STATE.ANG);
     for (STATE.C = 0; STATE.C <= STATE.L; ++STATE.C) {
@@ -85,6 +86,7 @@ void SCANANYSTROKE(RUNSTATE& STATE, const PARTICLE& P) {
 //   back unchanged, made opaque; a pixel that is already opaque is left as
 //   it is, which is the same word.
 void SCANNEARSTROKE(RUNSTATE& STATE, const PARTICLE& P) {
+    NAMELOCATION("Velmora", "");
     const double CA = std::cos(STATE.ANG);
     const double SA = std::sin(STATE.ANG);
     const double PX = P.X;
