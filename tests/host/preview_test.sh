@@ -1,0 +1,58 @@
+# Preview mode: a child of the host window named on the command line, the
+# whole canvas scaled into it, no input ends it, the host's destruction does;
+# a preview without a usable host window ends at once.
+# Usage: preview_test.sh VELMORA_SCR SAVERPROBE
+. "$(dirname "$0")/winetest.sh"
+SCR=$1 PROBE=$2
+need_environment
+DEBUGKEY='HKCU\Software\Wine\Debug'
+trap 'stop_saver; wine reg delete "$DEBUGKEY" /v RelayInclude /f >/dev/null 2>&1' EXIT
+
+SCRW=$(windows_path "$(readlink -f "$SCR")")
+read -r SCREENW SCREENH < <(xdpyinfo | sed -n 's/^ *dimensions: *\([0-9]*\)x\([0-9]*\) pixels.*/\1 \2/p')
+
+# Wine's relay trace of StretchDIBits shows what every paint hands the
+# platform; the value is set for this run only.
+wine reg add "$DEBUGKEY" /v RelayInclude /t REG_SZ /d gdi32.StretchDIBits /f >/dev/null 2>&1
+RELAY=$PWD/preview-relay.log
+if OUTPUT=$(WINEDEBUG=+relay timeout 120 wine "$PROBE" preview "$SCRW" /p %HWND% 2>"$RELAY"); then
+  pass "velmora.scr /p HANDLE: child of the host, input ignored, ends with the host, exit code 0"
+else
+  fail "velmora.scr /p HANDLE"
+fi
+echo "$OUTPUT" | sed 's/^/     /'
+wine reg delete "$DEBUGKEY" /v RelayInclude /f >/dev/null 2>&1
+
+# Arguments as 64-bit register values in hexadecimal; their low 32 bits
+# are the values: destination x, y, width, height, source x, y, width,
+# height, colour use, raster operation, and the pixel block last.
+PAINTS=$(sed -n 's/.*Call gdi32\.StretchDIBits(\([^)]*\)).*/\1/p' "$RELAY" | awk -F, '
+  function low(V) { V = tolower(V); while (length(V) < 8) V = "0" V; return substr(V, length(V) - 7) }
+  { print low($2), low($3), low($4), low($5), low($6), low($7), low($8), low($9), low($12), low($13), $10 }')
+COUNT=$(printf '%s\n' "$PAINTS" | grep -c . || true)
+WANT=$(printf '%08x %08x %08x %08x %08x %08x %08x %08x %08x %08x' 0 0 200 150 0 0 "$SCREENW" "$SCREENH" 0 0x00CC0020)
+GOOD=$(printf '%s\n' "$PAINTS" | awk -v W="$WANT" '{ $11 = ""; sub(/ $/, "") } $0 == W' | wc -l)
+BLOCKS=$(printf '%s\n' "$PAINTS" | awk 'NF { print $11 }' | sort -u | wc -l)
+echo "     paints $COUNT, as expected $GOOD, canvas addresses $BLOCKS"
+printf '%s\n' "$PAINTS" | head -n 1 | sed 's/^/     first: /'
+if [ "$COUNT" -ge 5 ] && [ "$GOOD" -eq "$COUNT" ] && [ "$BLOCKS" -eq 1 ]; then
+  pass "every paint stretches the whole ${SCREENW}x${SCREENH} canvas onto 200x150 at (0, 0), SRCCOPY"
+else
+  fail "paints of the preview (expected '$WANT' for every one)"
+fi
+
+if OUTPUT=$(timeout 120 wine "$PROBE" preview "$SCRW" /P %HWND%); then
+  pass "velmora.scr /P HANDLE: as /p"
+else
+  fail "velmora.scr /P HANDLE"
+  echo "$OUTPUT" | sed 's/^/     /'
+fi
+
+# Without a host window the saver cannot show itself, and ends.
+for ARGS in "/p" "/p 0" "/p abc"; do
+  # shellcheck disable=SC2086
+  start_saver "$SCR" $ARGS
+  expect_exit_zero "velmora.scr $ARGS" 15
+done
+
+finish
