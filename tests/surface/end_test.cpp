@@ -43,6 +43,9 @@ const std::string WINDOWFAULT =
     REPORTFOR("12 (\"segmentation violation\" signal) in QZ_ScreenSaverKit::SCREENSAVERPROC()");
 const std::string TERMREPORT = REPORTFOR("13 (\"termination request\" signal) in Velmora::()");
 const std::string FPEREPORT = REPORTFOR("11 (\"floating point error\" signal) in Velmora::()");
+const std::string INTERRUPTREPORT = REPORTFOR("9 (\"interrupted\" signal) in Velmora::()");
+const std::string ILLEGALREPORT = REPORTFOR("10 (\"illegal instruction\" signal) in Velmora::()");
+const std::string UNNAMEDTHREADREPORT = REPORTFOR("13 (\"termination request\" signal)");
 const std::string ABORTREPORTTEXT = REPORTFOR("14 (\"abnormal termination\" signal) in Velmora::()");
 const std::string LONGREPORT =
     ("\nAborting due to runtime error 1 (illegal function call) at line 71 of " + std::string(2000, 'M'))
@@ -58,6 +61,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ENDCASE{"fpe", 11, FPEREPORT.c_str()},
                       ENDCASE{"divide", 11, FPEREPORT.c_str()},
                       ENDCASE{"abort", 14, ABORTREPORTTEXT.c_str()},
+                      ENDCASE{"nomodule", 14, ABORTREPORTTEXT.c_str()},
+                      ENDCASE{"interrupt", 9, INTERRUPTREPORT.c_str()},
+                      ENDCASE{"illegal", 10, ILLEGALREPORT.c_str()},
+                      ENDCASE{"trap", 10, ILLEGALREPORT.c_str()},
+                      ENDCASE{"nolocation", 13, UNNAMEDTHREADREPORT.c_str()},
                       ENDCASE{"longmodule", 1, LONGREPORT.c_str()},
                       ENDCASE{"threadend", 0, ""},
                       ENDCASE{"threadendcode", 7, ""},
@@ -74,6 +82,16 @@ TEST(EndOrder, HookThenDestructionThenReport) {
     ASSERT_EQ(CHILD.STARTED, -1);
     EXPECT_EQ(CHILD.EXITCODE, 1);
     EXPECT_EQ(CHILD.OUTPUT, "[hook]" + RECORDDESTROYED + CANVASREPORT);
+}
+
+// The arguments that the process was started with, split by the
+// platform's rules, are there for COMMANDARG.
+TEST(ProcessStart, StoresTheArguments) {
+    const CHILDRESULT CHILD = RUNCHILD(SIBLINGPROGRAM("velmora_endprobe"), {"arguments", "/P", "12 34"}, 0);
+    ASSERT_EQ(CHILD.STARTED, -1);
+    EXPECT_EQ(CHILD.EXITCODE, 0);
+    EXPECT_EQ(CHILD.OUTPUT, "[/P][12 34][]" + RECORDDESTROYED);
+    EXPECT_EQ(CHILD.ERRORS, "");
 }
 
 // The static record is destroyed exactly once, even when a second thread

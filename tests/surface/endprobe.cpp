@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "arguments.h"
 #include "canvas.h"
 #include "clock.h"
 #include "errorstate.h"
@@ -75,6 +76,9 @@ void SCREENSAVERPROC(void*) {
     WRITETHROUGHNULL();
 }
 
+// A thread that never names a location.
+void RAISEONTHREAD(void*) { std::raise(SIGTERM); }
+
 void ENDONTHREAD(void* CODE) { ENDPROGRAM(static_cast<int32_t>(reinterpret_cast<intptr_t>(CODE))); }
 
 [[noreturn]] void LOOPFOREVER() {
@@ -112,6 +116,18 @@ int main(int ARGC, char** ARGV) {
         ABORTREPORT(1, 71, MODULE.c_str());
     }
     if (MODE == "nomodule") ABORTREPORT(14, -1, nullptr);
+    if (MODE == "nolocation") {
+        STARTTHREAD(RAISEONTHREAD, nullptr, 0);
+        LOOPFOREVER();
+    }
+    if (MODE == "arguments") {
+        // Argument 1 is the mode itself.
+        WRITEMARKER(("[" + COMMANDARG(2) + "][" + COMMANDARG(3) + "][" + COMMANDARG(4) + "]").c_str());
+        ENDPROGRAM(0);
+    }
+    if (MODE == "interrupt") std::raise(SIGINT);
+    if (MODE == "illegal") std::raise(SIGILL);
+    if (MODE == "trap") __builtin_trap();
     if (MODE == "term") std::raise(SIGTERM);
     if (MODE == "fpe") std::raise(SIGFPE);
     if (MODE == "divide") return DIVIDEBYZERO();
