@@ -1,0 +1,66 @@
+# A soak run: the saver full screen through several whole cycles, then
+# closed by a key. Its memory must not grow from cycle to cycle.
+# Usage: soak_test.sh VELMORA_SCR [CYCLES]
+. "$(dirname "$0")/winetest.sh"
+SCR=$1 CYCLES=${2:-8}
+TOLERANCEKB=1024
+need_environment
+trap stop_saver EXIT
+
+screen_hash() { import -window root -depth 8 rgb:- 2>/dev/null | md5sum | cut -d' ' -f1; }
+memory_kb() { sed -n "s/^$1:[[:space:]]*\([0-9]*\) kB/\1/p" "/proc/$SAVERPID/status"; }
+now_ms() { date +%s%3N; }
+
+xdo mousemove 512 384
+sleep 0.2
+start_saver "$SCR" /s
+XWINDOW=$(find_xwindow SCREENSAVER 15) || fail "no saver window"
+
+# Every cycle ends in a two-second rest in which the picture stands still;
+# while the ribbons are drawn, two screenshots a moment apart always differ.
+# Each rest marks the end of a cycle: the time and the memory are read there.
+REST=0 RESTING=1 PREVIOUS="" START=$(now_ms) DEADLINE=$(( $(now_ms) + 200000 ))
+declare -a RESTMS RSSKB ANONKB
+while [ "$REST" -lt "$CYCLES" ] && [ "$(now_ms)" -lt "$DEADLINE" ] && saver_running; do
+  HASH=$(screen_hash)
+  if [ "$HASH" = "$PREVIOUS" ]; then
+    if [ "$RESTING" -eq 0 ]; then
+      RESTMS[REST]=$(( $(now_ms) - START ))
+      RSSKB[REST]=$(memory_kb VmRSS)
+      ANONKB[REST]=$(memory_kb RssAnon)
+      echo "     end of cycle $((REST + 1)) at ${RESTMS[REST]} ms: VmRSS ${RSSKB[REST]} kB, RssAnon ${ANONKB[REST]} kB"
+      REST=$((REST + 1))
+      RESTING=1
+    fi
+  else
+    RESTING=0
+  fi
+  PREVIOUS=$HASH
+  sleep 0.05
+done
+
+if [ "$REST" -lt "$CYCLES" ]; then
+  fail "only $REST of $CYCLES cycles seen"
+else
+  pass "$CYCLES cycles"
+  LAST=$((CYCLES - 1))
+  echo "     cycle time (ms), averaged over cycles 2 to $CYCLES: $(( (RESTMS[LAST] - RESTMS[0]) / LAST ))"
+  for KIND in RSSKB ANONKB; do
+    declare -n VALUES=$KIND
+    if [ -z "${VALUES[0]}" ] || [ -z "${VALUES[LAST]}" ]; then
+      fail "memory ($KIND) could not be read"
+      continue
+    fi
+    GROWTH=$(( VALUES[LAST] - VALUES[0] ))
+    if [ "$GROWTH" -le "$TOLERANCEKB" ]; then
+      pass "memory ($KIND) from cycle 1 to cycle $CYCLES: ${VALUES[0]} -> ${VALUES[LAST]} kB"
+    else
+      fail "memory ($KIND) grew by $GROWTH kB from cycle 1 to cycle $CYCLES: ${VALUES[0]} -> ${VALUES[LAST]} kB"
+    fi
+    unset -n VALUES
+  done
+fi
+
+xdo windowfocus --sync "$XWINDOW" key space
+expect_exit_zero "closed by a key after $REST cycles" 10
+finish
