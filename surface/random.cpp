@@ -9,14 +9,20 @@ constexpr uint32_t MATRIX = 0x9908B0DFu;
 uint32_t MT[WORDS];
 int32_t POSITION = WORDS;
 
-// Recomputes all 624 words in place; words below K already hold their new
-// values when a later K reads them. Kept out of line so that the draw itself
-// stays small.
+uint32_t TWIST(uint32_t UPPER, uint32_t LOWER, uint32_t FAR) {
+    const uint32_t Y = (UPPER & 0x80000000u) | (LOWER & 0x7FFFFFFFu);
+    return FAR ^ (Y >> 1) ^ ((Y & 1u) != 0 ? MATRIX : 0u);
+}
+
+// Recomputes all 624 words in place, in increasing order: words below K
+// already hold their new values when a later K reads them. The three runs
+// are the index ranges where (K + 1) and (K + 397) do or do not wrap
+// around. Kept out of line so that the draw itself stays small.
 [[gnu::noinline]] void REGENERATEBLOCK() {
-    for (int32_t K = 0; K < WORDS; ++K) {
-        const uint32_t Y = (MT[K] & 0x80000000u) | (MT[(K + 1) % WORDS] & 0x7FFFFFFFu);
-        MT[K] = MT[(K + MIDDLE) % WORDS] ^ (Y >> 1) ^ ((Y & 1u) != 0 ? MATRIX : 0u);
-    }
+    int32_t K = 0;
+    for (; K < WORDS - MIDDLE; ++K) MT[K] = TWIST(MT[K], MT[K + 1], MT[K + MIDDLE]);
+    for (; K < WORDS - 1; ++K) MT[K] = TWIST(MT[K], MT[K + 1], MT[K + MIDDLE - WORDS]);
+    MT[WORDS - 1] = TWIST(MT[WORDS - 1], MT[0], MT[MIDDLE - 1]);
     POSITION = 0;
 }
 

@@ -30,12 +30,12 @@ void WRITEMARKER(const char* TEXT) {
     std::fflush(stdout);
 }
 
-[[gnu::noinline, gnu::no_sanitize("null")]] void WRITETHROUGHNULL() {
+__attribute__((noinline, no_sanitize("null"))) void WRITETHROUGHNULL() {
     volatile int32_t* volatile TARGET = nullptr;
     *TARGET = 1;
 }
 
-[[gnu::noinline, gnu::no_sanitize("integer-divide-by-zero")]] int32_t DIVIDEBYZERO() {
+__attribute__((noinline, no_sanitize("integer-divide-by-zero"))) int32_t DIVIDEBYZERO() {
     volatile int32_t NUMERATOR = 7;
     volatile int32_t ZERO = 0;
     return NUMERATOR / ZERO;
