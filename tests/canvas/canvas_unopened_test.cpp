@@ -44,6 +44,21 @@ TEST(CanvasUnopened, UnobtainableBlockIsRefusedWithoutACanvas) {
     EXPECTNOCANVAS();
 }
 
+// Runs after the refusals when the whole program runs in one process.
+TEST(CanvasUnopened, OpensWithItsSizeBlackPixelsAndAnAlignedBlock) {
+    THREADERRORSTATE().ERRORNUMBER = 5;
+    ASSERT_EQ(OPENCANVAS(13, 9), 0);
+    EXPECT_EQ(THREADERRORSTATE().ERRORNUMBER, 0);
+    EXPECT_EQ(CANVASINFO().WIDTH, 13);
+    EXPECT_EQ(CANVASINFO().HEIGHT, 9);
+    ASSERT_NE(CANVASPTR(), nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(CANVASPTR()) % 16, 0u);
+    EXPECT_EQ(GETPIXEL(0, 0), -16777216);
+    const auto* BLOCK = static_cast<const uint32_t*>(CANVASPTR());
+    for (int32_t K = 0; K < 13 * 9; ++K) ASSERT_EQ(BLOCK[K], 0xFF000000u) << K;
+    EXPECT_EQ(CANVASPTR(), CANVASPTR());
+}
+
 }  // namespace
 
 // Under AddressSanitizer an impossible allocation must come back as null,
