@@ -1,0 +1,79 @@
+# The resources compiled into velmora.scr, read back from the executable:
+# the about box template, the manifest, the name and the version; and the
+# variant without the about box.
+# Usage: resources_test.sh WINDRES VELMORA_SCR NOSETTINGS_SCR
+. "$(dirname "$0")/winetest.sh"
+WINDRES=$1 SCR=$2 NOSETTINGS=$3
+
+RESOURCES=$("$WINDRES" -i "$SCR" -O rc) || { echo "FAIL windres cannot read $SCR"; exit 1; }
+
+# One resource as windres prints it: from its header comment to its END.
+resource() { printf '%s\n' "$RESOURCES" | awk -v NAME="$1" '
+  /^\/\* Type:/ { KEEP = 0 }
+  index($0, NAME) == 1 { KEEP = 1 }
+  KEEP { print }
+  KEEP && /^END$/ { exit }'; }
+
+# Printed with the language in force before it.
+language_of() { printf '%s\n' "$RESOURCES" | awk -v NAME="$1" '
+  /^LANGUAGE/ { L = $0 } index($0, NAME) == 1 { print L; exit }'; }
+
+expect_text() {
+  if [ "$2" = "$3" ]; then pass "$1"; else
+    fail "$1"
+    diff <(printf '%s\n' "$3") <(printf '%s\n' "$2") | sed 's/^/     /'
+  fi
+}
+
+expect_text "about box template" "$(resource '"QZ_SCRNSAVER_ABOUT" DIALOGEX')" '"QZ_SCRNSAVER_ABOUT" DIALOGEX 6, 18, 160, 62
+STYLE 0x90c800d0
+CAPTION "Velmora"
+FONT 10, "Arial", 0, 0, 0
+BEGIN
+  CONTROL "Velmora", -1, "STATIC", 0x50020001, 0, 5, 160, 8
+  CONTROL "Version 1.0", -1, "STATIC", 0x50020001, 0, 15, 160, 8
+  CONTROL "https://velmora.app", -1, "STATIC", 0x50020001, 0, 25, 160, 8
+  CONTROL "OK", 1, "BUTTON", 0x50010001, 55, 40, 50, 14
+END'
+expect_text "about box in English (United States)" "$(language_of '"QZ_SCRNSAVER_ABOUT"')" "LANGUAGE 9, 1"
+
+expect_text "manifest: DPI awareness and nothing else" "$(resource '1 24')" '1 24 /* RT_MANIFEST */
+BEGIN
+  "<?xml version=""1.0"" encoding=""UTF-8"" standalone=""yes""?>\n"
+  "<assembly xmlns=""urn:schemas-microsoft-com:asm.v1"" manifestVersion=""1.0"">\n"
+  "  <application xmlns=""urn:schemas-microsoft-com:asm.v3"">\n"
+  "    <windowsSettings>\n"
+  "      <dpiAware xmlns=""http://schemas.microsoft.com/SMI/2005/WindowsSettings"">true</dpiAware>\n"
+  "    </windowsSettings>\n"
+  "  </application>\n"
+  "</assembly>\n"
+END'
+expect_text "manifest in English (United States)" "$(language_of '1 24')" "LANGUAGE 9, 1"
+expect_text "one manifest" "$(printf '%s\n' "$RESOURCES" | grep -c 'RT_MANIFEST')" "1"
+
+expect_text "string 1 is the name" "$(resource 'STRINGTABLE')" 'STRINGTABLE
+BEGIN
+  1, "Velmora"
+END'
+
+VERSION=$(resource '1 VERSIONINFO')
+for LINE in ' FILEVERSION 1, 0, 0, 0' ' PRODUCTVERSION 1, 0, 0, 0' \
+            '      VALUE "ProductName", "Velmora"' '      VALUE "ProductVersion", "1.0"' \
+            '      VALUE "FileVersion", "1.0"'; do
+  if printf '%s\n' "$VERSION" | grep -qxF "$LINE"; then pass "version information:$LINE"; else fail "version information:$LINE"; fi
+done
+
+OTHER=$("$WINDRES" -i "$NOSETTINGS" -O rc) || { echo "FAIL windres cannot read $NOSETTINGS"; exit 1; }
+if printf '%s\n' "$OTHER" | grep -q 'QZ_SCRNSAVER_ABOUT'; then
+  fail "velmora-nosettings.scr still holds the about box"
+else
+  pass "velmora-nosettings.scr holds no about box"
+fi
+WITHOUTDIALOG=$(printf '%s\n' "$RESOURCES" | awk '/^\/\* Type: dialog/ { SKIP = 1 } /^\/\* Type:/ && !/dialog/ { SKIP = 0 } !SKIP')
+expect_text "velmora-nosettings.scr holds every other resource" \
+  "$(printf '%s\n' "$OTHER" | grep -v -e '^$' -e '^LANGUAGE')" \
+  "$(printf '%s\n' "$WITHOUTDIALOG" | grep -v -e '^$' -e '^LANGUAGE')"
+expect_text "velmora-nosettings.scr: all in English (United States)" \
+  "$(printf '%s\n' "$OTHER" | grep '^LANGUAGE' | sort -u)" "LANGUAGE 9, 1"
+
+finish
