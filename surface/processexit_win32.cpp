@@ -2,10 +2,25 @@
 
 #include "processexit.h"
 
+namespace {
+
+// The saver is a GUI program, which Windows starts without standard error
+// unless one is inherited or redirected. Started from a console, it then
+// writes to that console, so the user who started it there still reads it.
+HANDLE ERRORDESTINATION() {
+    const HANDLE OWN = GetStdHandle(STD_ERROR_HANDLE);
+    if (OWN != nullptr && OWN != INVALID_HANDLE_VALUE) return OWN;
+    if (!AttachConsole(ATTACH_PARENT_PROCESS)) return INVALID_HANDLE_VALUE;
+    return CreateFileA("CONOUT$", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                       nullptr);
+}
+
+}  // namespace
+
 // Written to the handle itself: the C runtime's text mode would turn every
 // line feed into carriage return and line feed.
 void WRITESTANDARDERROR(const char* TEXT, size_t LENGTH) {
-    const HANDLE ERROROUTPUT = GetStdHandle(STD_ERROR_HANDLE);
+    const HANDLE ERROROUTPUT = ERRORDESTINATION();
     if (ERROROUTPUT == nullptr || ERROROUTPUT == INVALID_HANDLE_VALUE) return;
     while (LENGTH > 0) {
         DWORD WRITTEN = 0;
