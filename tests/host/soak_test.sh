@@ -18,22 +18,22 @@ XWINDOW=$(find_xwindow SCREENSAVER 15) || fail "no saver window"
 
 # Every cycle ends in a two-second rest in which the picture stands still;
 # while the ribbons are drawn, two screenshots a moment apart always differ.
-# Each rest marks the end of a cycle: the time and the memory are read there.
-REST=0 RESTING=1 PREVIOUS="" START=$(now_ms) DEADLINE=$(( $(now_ms) + 200000 ))
+# A picture that stands still for a second marks the end of a cycle: the
+# time and the memory are read there.
+REST=0 COUNTED=1 PREVIOUS="" STILLSINCE=0 START=$(now_ms) DEADLINE=$(( $(now_ms) + 200000 ))
 declare -a RESTMS RSSKB ANONKB
 while [ "$REST" -lt "$CYCLES" ] && [ "$(now_ms)" -lt "$DEADLINE" ] && saver_running; do
   HASH=$(screen_hash)
-  if [ "$HASH" = "$PREVIOUS" ]; then
-    if [ "$RESTING" -eq 0 ]; then
-      RESTMS[REST]=$(( $(now_ms) - START ))
-      RSSKB[REST]=$(memory_kb VmRSS)
-      ANONKB[REST]=$(memory_kb RssAnon)
-      echo "     end of cycle $((REST + 1)) at ${RESTMS[REST]} ms: VmRSS ${RSSKB[REST]} kB, RssAnon ${ANONKB[REST]} kB"
-      REST=$((REST + 1))
-      RESTING=1
-    fi
-  else
-    RESTING=0
+  NOW=$(now_ms)
+  if [ "$HASH" != "$PREVIOUS" ]; then
+    COUNTED=0 STILLSINCE=$NOW
+  elif [ "$COUNTED" -eq 0 ] && [ $((NOW - STILLSINCE)) -ge 1000 ]; then
+    RESTMS[REST]=$((NOW - START))
+    RSSKB[REST]=$(memory_kb VmRSS)
+    ANONKB[REST]=$(memory_kb RssAnon)
+    echo "     end of cycle $((REST + 1)) seen at ${RESTMS[REST]} ms: VmRSS ${RSSKB[REST]} kB, RssAnon ${ANONKB[REST]} kB"
+    REST=$((REST + 1))
+    COUNTED=1
   fi
   PREVIOUS=$HASH
   sleep 0.05
