@@ -61,6 +61,7 @@ TEST(CanvasUnopened, OpensWithItsSizeBlackPixelsAndAnAlignedBlock) {
 
 }  // namespace
 
-// Under AddressSanitizer an impossible allocation must come back as null,
-// as it does from the ordinary allocator, instead of ending the test.
+// Under the sanitizers an impossible allocation must come back as null, as
+// it does from the ordinary allocator, instead of ending the test.
 extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1"; }
+extern "C" const char* __tsan_default_options() { return "allocator_may_return_null=1"; }
