@@ -5,18 +5,10 @@
 #include <signal.h>
 
 #include "faults.h"
+#include "faulttable.h"
 #include "programend.h"
 
 namespace {
-
-struct FAULTSIGNAL {
-    int SIGNAL;
-    int32_t ERRORNUMBER;
-};
-
-constexpr FAULTSIGNAL FAULTTABLE[] = {
-    {SIGINT, 9}, {SIGILL, 10}, {SIGFPE, 11}, {SIGSEGV, 12}, {SIGTERM, 13}, {SIGABRT, 14},
-};
 
 // Large enough for the end's steps (hook, static destruction, report) to run
 // on it after a stack overflow.

@@ -3,18 +3,10 @@
 #include <windows.h>
 
 #include "faults.h"
+#include "faulttable.h"
 #include "programend.h"
 
 namespace {
-
-struct FAULTSIGNAL {
-    int SIGNAL;
-    int32_t ERRORNUMBER;
-};
-
-constexpr FAULTSIGNAL FAULTTABLE[] = {
-    {SIGINT, 9}, {SIGILL, 10}, {SIGFPE, 11}, {SIGSEGV, 12}, {SIGTERM, 13}, {SIGABRT, 14},
-};
 
 // Stack kept in reserve on every thread, so that the end's steps can run
 // after a stack overflow. Not every Windows honours the guarantee (Wine
