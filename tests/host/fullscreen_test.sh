@@ -20,11 +20,13 @@ check_picture() {
   local DIR=$PWD/fullscreen-screenshots SHOT WHITE BLACK COLOURED K
   rm -rf "$DIR"
   mkdir -p "$DIR"
-  for K in $(seq -w 1 60); do
+  for K in $(seq -w 1 40); do
     import -window root "$DIR/shot-$K.png"
   done
   for SHOT in "$DIR"/shot-*.png; do
-    WHITE=$(fraction_white "$SHOT") BLACK=$(fraction_black "$SHOT") COLOURED=$(fraction_coloured "$SHOT")
+    WHITE=$(fraction_white "$SHOT") BLACK=0 COLOURED=0
+    awk -v W="$WHITE" 'BEGIN { exit !(W >= 0.5) }' || continue
+    BLACK=$(fraction_black "$SHOT") COLOURED=$(fraction_coloured "$SHOT")
     if awk -v W="$WHITE" -v B="$BLACK" -v C="$COLOURED" 'BEGIN { exit !(W >= 0.5 && B >= 0.0002 && C >= 0.005) }'; then
       pass "$1: white field with ribbons in $(basename "$SHOT") (white $WHITE, black $BLACK, coloured $COLOURED)"
       cp "$SHOT" "$PWD/fullscreen-screenshot.png"
@@ -32,7 +34,7 @@ check_picture() {
       return
     fi
   done
-  fail "$1: no white field with ribbons in 60 screenshots (last: white $WHITE, black $BLACK, coloured $COLOURED)"
+  fail "$1: no white field with ribbons in 40 screenshots (last: white $WHITE, black $BLACK, coloured $COLOURED)"
 }
 
 # Input that must not end the saver: wheel turns, the side buttons, a key
