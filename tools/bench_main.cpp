@@ -12,7 +12,6 @@
 
 #include "canvas.h"
 #include "plainrun.h"
-#include "random.h"
 #include "runcycle.h"
 #include "runstatecompare.h"
 
@@ -33,16 +32,7 @@ using CLOCK = std::chrono::steady_clock;
 
 // One cycle from the start of the run, by the real steps or the plain ones.
 TIMING RUNONECYCLE(RUNSTATE& STATE, bool PLAIN) {
-    static const RUNSTATE ZERO{};
-    STATE = ZERO;
-    SEEDRANDOM(SEEDVALUE);
-    if (PLAIN) {
-        PLAINSTARTRUN(STATE);
-        PLAINSTARTCYCLE(STATE);
-    } else {
-        STARTRUN(STATE);
-        STARTCYCLE(STATE);
-    }
+    STARTEITHERSIDE(STATE, SEEDVALUE, PLAIN);
     int64_t POINTS = 0;
     const CLOCK::time_point START = CLOCK::now();
     for (int32_t K = 0; K < CYCLESTEPS; ++K) {

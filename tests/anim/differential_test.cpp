@@ -35,17 +35,8 @@ std::vector<uint32_t> CANVASWORDS() {
 // Runs one side from the process-start state on a black canvas; returns the
 // passes made and leaves the canvas as that side drew it.
 int32_t RUNSIDE(RUNSTATE& STATE, const DIFFCASE& CASE, bool PLAIN) {
-    static const RUNSTATE ZERO{};
-    STATE = ZERO;
     FILLBOX(0, 0, static_cast<float>(CASE.W), static_cast<float>(CASE.H), OPAQUEBLACK);
-    SEEDRANDOM(CASE.SEED);
-    if (PLAIN) {
-        PLAINSTARTRUN(STATE);
-        PLAINSTARTCYCLE(STATE);
-    } else {
-        STARTRUN(STATE);
-        STARTCYCLE(STATE);
-    }
+    STARTEITHERSIDE(STATE, CASE.SEED, PLAIN);
     STATE.ITERATION = CASE.STARTITERATION;
     return PLAIN ? PLAINRUNSTEPS(STATE, CASE.STEPS) : RUNSTEPS(STATE, CASE.STEPS);
 }

@@ -155,3 +155,16 @@ int32_t PLAINRUNSTEPS(RUNSTATE& S, int64_t COUNT) {
     }
     return PASSES;
 }
+
+void STARTEITHERSIDE(RUNSTATE& STATE, double SEED, bool PLAIN) {
+    static const RUNSTATE ZERO{};
+    STATE = ZERO;
+    SEEDRANDOM(SEED);
+    if (PLAIN) {
+        PLAINSTARTRUN(STATE);
+        PLAINSTARTCYCLE(STATE);
+    } else {
+        STARTRUN(STATE);
+        STARTCYCLE(STATE);
+    }
+}

@@ -15,3 +15,8 @@ void PLAINPASSCYCLEEND(RUNSTATE& STATE);
 // pass (no rest) and a new cycle whenever a cycle's steps are done and more
 // are asked for. Returns the number of passes made.
 int32_t PLAINRUNSTEPS(RUNSTATE& STATE, int64_t COUNT);
+
+// The start of a run from the process-start state: STATE zeroed, the
+// generator seeded with SEED, then the run's and the first cycle's start,
+// by the plain side when PLAIN is true and by the real run cycle otherwise.
+void STARTEITHERSIDE(RUNSTATE& STATE, double SEED, bool PLAIN);
