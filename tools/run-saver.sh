@@ -15,55 +15,43 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
 
-USERPREFIX=0
-if [ "${1:-}" = "--user-prefix" ]; then
-  USERPREFIX=1
-  shift
+# The rest runs inside the Wine environment (tools/in-wine-env.sh), which
+# calls this script again with --in-environment.
+if [ "${1:-}" != "--in-environment" ]; then
+  USERPREFIX=0
+  if [ "${1:-}" = "--user-prefix" ]; then
+    USERPREFIX=1
+    shift
+  fi
+  [ "$#" -gt 0 ] || set -- /s
+
+  bash tools/install-deps.sh
+
+  # VELMORA_WINDOWS_BUILD names another build folder for the windows preset.
+  BUILD=${VELMORA_WINDOWS_BUILD:-$ROOT/build/windows}
+  echo "=== building velmora.scr in $BUILD"
+  cmake --preset windows -B "$BUILD" >/dev/null
+  cmake --build "$BUILD" --target velmora_scr
+
+  ENVIRONMENT=(--reuse-display)
+  [ "$USERPREFIX" -eq 0 ] || ENVIRONMENT+=(--user-prefix)
+  exec bash tools/in-wine-env.sh "${ENVIRONMENT[@]}" bash tools/run-saver.sh --in-environment "$BUILD/host/velmora.scr" "$@"
 fi
-[ "$#" -gt 0 ] || set -- /s
+shift
+SCR=$1
+shift
 
-bash tools/install-deps.sh
-
-# VELMORA_WINDOWS_BUILD names another build folder for the windows preset.
-BUILD=${VELMORA_WINDOWS_BUILD:-$ROOT/build/windows}
-echo "=== building velmora.scr in $BUILD"
-cmake --preset windows -B "$BUILD" >/dev/null
-cmake --build "$BUILD" --target velmora_scr
-SCR=$BUILD/host/velmora.scr
-
-WORK=$(mktemp -d)
-XVFBPID=""
 SAVERPID=""
-cleanup() {
+stop_saver() {
   if [ -n "$SAVERPID" ] && kill -0 "$SAVERPID" 2>/dev/null; then kill "$SAVERPID" 2>/dev/null || true; fi
-  if [ "$USERPREFIX" -eq 0 ]; then wineserver -k 2>/dev/null || true; fi
-  if [ -n "$XVFBPID" ]; then kill "$XVFBPID" 2>/dev/null || true; fi
-  rm -rf "$WORK"
 }
-trap cleanup EXIT
+trap stop_saver EXIT
 
-export WINEDEBUG=-all
-if [ "$USERPREFIX" -eq 1 ]; then
-  export WINEPREFIX=${WINEPREFIX:-$HOME/.wine}
-else
-  export WINEPREFIX=$WORK/wineprefix
-fi
-
-PRIVATE=0
-if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
-  PRIVATE=1
-  NUMBER=90
-  while [ -e "/tmp/.X${NUMBER}-lock" ] || [ -e "/tmp/.X11-unix/X${NUMBER}" ]; do NUMBER=$((NUMBER + 1)); done
-  Xvfb ":${NUMBER}" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-  XVFBPID=$!
-  export DISPLAY=":${NUMBER}"
-  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+PRIVATE=$VELMORA_PRIVATE_DISPLAY
+if [ "$PRIVATE" -eq 1 ]; then
   echo "=== no X display: using a private Xvfb screen $DISPLAY (1024x768)"
 fi
-
-echo "=== preparing the Wine prefix $WINEPREFIX"
-WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i >/dev/null 2>&1 || true
-wineserver -w 2>/dev/null || true
+echo "=== Wine prefix $WINEPREFIX"
 
 if [ "$PRIVATE" -eq 0 ]; then
   echo "=== velmora.scr $* on $DISPLAY: press a key, a mouse button or move the pointer to end it"

@@ -31,7 +31,7 @@ ctest --preset tsan
 step "optimised build: tests and benchmark"
 build release
 ctest --preset release
-build/release/tools/velmora-bench
+build/release/bench/velmora-bench
 
 step "fuzzing number parsing for ${FUZZSECONDS} s"
 build fuzz
@@ -41,23 +41,4 @@ build/fuzz/tests/fuzz/velmora_parsenumber_fuzz -max_total_time="$FUZZSECONDS" \
 
 step "Windows build, tests under Wine"
 build windows
-WORK=$(mktemp -d)
-XVFBPID=""
-cleanup() {
-  WINEPREFIX="$WORK/wineprefix" wineserver -k 2>/dev/null || true
-  [ -n "$XVFBPID" ] && kill "$XVFBPID" 2>/dev/null || true
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-
-DISPLAYNUMBER=90
-while [ -e "/tmp/.X${DISPLAYNUMBER}-lock" ] || [ -e "/tmp/.X11-unix/X${DISPLAYNUMBER}" ]; do
-  DISPLAYNUMBER=$((DISPLAYNUMBER + 1))
-done
-Xvfb ":${DISPLAYNUMBER}" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-XVFBPID=$!
-export DISPLAY=":${DISPLAYNUMBER}"
-export WINEPREFIX="$WORK/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-wineboot -i >/dev/null 2>&1
-wineserver -w
-ctest --preset windows
+bash tools/in-wine-env.sh ctest --preset windows
