@@ -1,0 +1,117 @@
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <cstdlib>
+#include <new>
+
+#include "errorstate.h"
+#include "hackinfo.h"
+#include "screenhack.h"
+
+namespace {
+
+void DROPFRAME() {
+    NAMELOCATION("QZ_XScreenSaverKit", "DROPFRAME");
+    if (HACKINFO.FRAME == nullptr) return;
+    if (HACKINFO.FRAMEINSHM != 0) {
+        XShmDetach(HACKINFO.DISPLAY, &HACKINFO.SHMINFO);
+        XSync(HACKINFO.DISPLAY, False);
+        shmdt(HACKINFO.SHMINFO.shmaddr);
+        // The pixels were not the image's to free.
+        HACKINFO.FRAME->data = nullptr;
+    }
+    XDestroyImage(HACKINFO.FRAME);
+    HACKINFO.FRAME = nullptr;
+    HACKINFO.FRAMEINSHM = 0;
+    delete[] HACKINFO.XMAP;
+    delete[] HACKINFO.YMAP;
+    HACKINFO.XMAP = nullptr;
+    HACKINFO.YMAP = nullptr;
+}
+
+// An image whose pixels lie in a shared segment that the server has
+// attached, or null. The segment is marked for removal at once, so it goes
+// when the process goes, however that happens.
+XImage* MAKESHMIMAGE(int32_t WIDTH, int32_t HEIGHT) {
+    NAMELOCATION("QZ_XScreenSaverKit", "MAKESHMIMAGE");
+    ::Display* D = HACKINFO.DISPLAY;
+    XShmSegmentInfo& INFO = HACKINFO.SHMINFO;
+    XImage* IMAGE = XShmCreateImage(D, HACKINFO.VISUAL, static_cast<unsigned>(HACKINFO.DEPTH), ZPixmap, nullptr,
+                                    &INFO, static_cast<unsigned>(WIDTH), static_cast<unsigned>(HEIGHT));
+    if (IMAGE == nullptr) return nullptr;
+    INFO.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(IMAGE->bytes_per_line) * static_cast<size_t>(HEIGHT),
+                        IPC_CREAT | 0600);
+    if (INFO.shmid < 0) {
+        XDestroyImage(IMAGE);
+        return nullptr;
+    }
+    INFO.shmaddr = static_cast<char*>(shmat(INFO.shmid, nullptr, 0));
+    if (INFO.shmaddr == reinterpret_cast<char*>(-1)) {
+        shmctl(INFO.shmid, IPC_RMID, nullptr);
+        XDestroyImage(IMAGE);
+        return nullptr;
+    }
+    IMAGE->data = INFO.shmaddr;
+    INFO.readOnly = False;
+    HACKINFO.XERRORCODE = 0;
+    const Bool ATTACHED = XShmAttach(D, &INFO);
+    // The answer to the attach (a server elsewhere refuses it) comes back
+    // only with a round trip.
+    XSync(D, False);
+    shmctl(INFO.shmid, IPC_RMID, nullptr);
+    if (ATTACHED == False || HACKINFO.XERRORCODE != 0) {
+        shmdt(INFO.shmaddr);
+        IMAGE->data = nullptr;
+        XDestroyImage(IMAGE);
+        return nullptr;
+    }
+    return IMAGE;
+}
+
+XImage* MAKEPLAINIMAGE(int32_t WIDTH, int32_t HEIGHT) {
+    NAMELOCATION("QZ_XScreenSaverKit", "MAKEPLAINIMAGE");
+    XImage* IMAGE = XCreateImage(HACKINFO.DISPLAY, HACKINFO.VISUAL, static_cast<unsigned>(HACKINFO.DEPTH), ZPixmap, 0,
+                                 nullptr, static_cast<unsigned>(WIDTH), static_cast<unsigned>(HEIGHT), 32, 0);
+    if (IMAGE == nullptr) return nullptr;
+    // malloc, because XDestroyImage frees the pixels with free.
+    IMAGE->data = static_cast<char*>(std::malloc(static_cast<size_t>(IMAGE->bytes_per_line) * static_cast<size_t>(HEIGHT)));
+    if (IMAGE->data == nullptr) {
+        XDestroyImage(IMAGE);
+        return nullptr;
+    }
+    return IMAGE;
+}
+
+}  // namespace
+
+void MAKEFRAME(int32_t WIDTH, int32_t HEIGHT) {
+    NAMELOCATION("QZ_XScreenSaverKit", "MAKEFRAME");
+    DROPFRAME();
+    // Remembered even when it fails, so a frame that cannot be had is not
+    // asked for again at every tick; a new size tries again.
+    HACKINFO.FRAMEWIDTH = WIDTH;
+    HACKINFO.FRAMEHEIGHT = HEIGHT;
+    auto* XMAP = new (std::nothrow) int32_t[static_cast<size_t>(WIDTH)];
+    auto* YMAP = new (std::nothrow) int32_t[static_cast<size_t>(HEIGHT)];
+    if (XMAP == nullptr || YMAP == nullptr) {
+        delete[] XMAP;
+        delete[] YMAP;
+        return;
+    }
+    XImage* IMAGE = HACKINFO.HASSHM != 0 ? MAKESHMIMAGE(WIDTH, HEIGHT) : nullptr;
+    HACKINFO.FRAMEINSHM = IMAGE != nullptr ? -1 : 0;
+    // A server that refuses the segment once (it runs elsewhere) refuses it
+    // again: plain images from now on.
+    if (IMAGE == nullptr) HACKINFO.HASSHM = 0;
+    if (IMAGE == nullptr) IMAGE = MAKEPLAINIMAGE(WIDTH, HEIGHT);
+    if (IMAGE == nullptr) {
+        delete[] XMAP;
+        delete[] YMAP;
+        return;
+    }
+    FILLSCALEMAP(XMAP, WIDTH, HACKINFO.CANVASWIDTH);
+    FILLSCALEMAP(YMAP, HEIGHT, HACKINFO.CANVASHEIGHT);
+    HACKINFO.FRAME = IMAGE;
+    HACKINFO.XMAP = XMAP;
+    HACKINFO.YMAP = YMAP;
+}

@@ -1,0 +1,167 @@
+#include "hackoptions.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+const char HACKUSAGE[] =
+    "usage: velmora [options]\n"
+    "Velmora's ribbons as an XScreenSaver display program, or in a window.\n"
+    "\n"
+    "  -window            draw in a window of its own (the default)\n"
+    "  -root              draw on the root window, or on XSCREENSAVER_WINDOW when set\n"
+    "  -window-id ID      draw on window ID (0x... or decimal)\n"
+    "  -geometry WxH      size of its own window (default 1024x768)\n"
+    "  -display NAME      the X display (default: $DISPLAY)\n"
+    "  -seed S            seed the animation with S instead of the clock\n"
+    "  -steps N           draw N steps, then hold the picture\n"
+    "  -help              print this text\n"
+    "\n"
+    "Every option may also be written with two dashes (--root). When the\n"
+    "variable XSCREENSAVER_WINDOW names a window, as the daemon sets it,\n"
+    "velmora draws there unless -window or -window-id says otherwise.\n"
+    "In its own window, q, Escape or closing the window end it.\n";
+
+namespace {
+
+int32_t BAD(std::string& MESSAGE, const std::string& TEXT) {
+    MESSAGE = TEXT;
+    return OPTIONSBAD;
+}
+
+// Digits 0-9 only, at most MAXIMUM.
+int32_t PARSEWHOLE(const std::string& TEXT, int64_t MAXIMUM, int64_t& VALUE) {
+    if (TEXT.empty()) return -1;
+    int64_t SUM = 0;
+    for (const char DIGIT : TEXT) {
+        if (DIGIT < '0' || DIGIT > '9') return -1;
+        SUM = SUM * 10 + (DIGIT - '0');
+        if (SUM > MAXIMUM) return -1;
+    }
+    VALUE = SUM;
+    return 0;
+}
+
+int32_t PARSEGEOMETRY(const std::string& TEXT, int32_t& WIDTH, int32_t& HEIGHT) {
+    const size_t CROSS = TEXT.find('x');
+    if (CROSS == std::string::npos) return -1;
+    int64_t W = 0, H = 0;
+    if (PARSEWHOLE(TEXT.substr(0, CROSS), LARGESTSIDE, W) != 0) return -1;
+    if (PARSEWHOLE(TEXT.substr(CROSS + 1), LARGESTSIDE, H) != 0) return -1;
+    if (W < 1 || H < 1) return -1;
+    WIDTH = static_cast<int32_t>(W);
+    HEIGHT = static_cast<int32_t>(H);
+    return 0;
+}
+
+// The rule of velmora-render's --seed: a finite number whose whole part fits
+// the generator's signed 64-bit truncation.
+int32_t PARSESEED(const std::string& TEXT, double& VALUE) {
+    if (TEXT.empty()) return -1;
+    errno = 0;
+    char* END = nullptr;
+    const double READ = std::strtod(TEXT.c_str(), &END);
+    if (*END != '\0' || errno == ERANGE || !std::isfinite(READ)) return -1;
+    if (std::fabs(READ) >= 9223372036854775808.0) return -1;
+    VALUE = READ;
+    return 0;
+}
+
+int32_t HEXDIGIT(char C) {
+    if (C >= '0' && C <= '9') return C - '0';
+    if (C >= 'a' && C <= 'f') return C - 'a' + 10;
+    if (C >= 'A' && C <= 'F') return C - 'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
+int32_t PARSEWINDOWID(const std::string& TEXT, uint32_t& ID) {
+    uint64_t VALUE = 0;
+    if (TEXT.size() > 2 && TEXT[0] == '0' && (TEXT[1] == 'x' || TEXT[1] == 'X')) {
+        if (TEXT.size() > 10) return -1;
+        for (size_t K = 2; K < TEXT.size(); ++K) {
+            const int32_t DIGIT = HEXDIGIT(TEXT[K]);
+            if (DIGIT < 0) return -1;
+            VALUE = VALUE * 16 + static_cast<uint64_t>(DIGIT);
+        }
+    } else {
+        int64_t DECIMAL = 0;
+        if (PARSEWHOLE(TEXT, UINT32_MAX, DECIMAL) != 0) return -1;
+        VALUE = static_cast<uint64_t>(DECIMAL);
+    }
+    if (VALUE == 0) return -1;
+    ID = static_cast<uint32_t>(VALUE);
+    return 0;
+}
+
+int32_t PARSEHACKOPTIONS(int ARGC, const char* const* ARGV, const char* SCREENSAVERWINDOW, HACKOPTIONS& OPTIONS,
+                         std::string& MESSAGE) {
+    OPTIONS = HACKOPTIONS{DRAWOWNWINDOW, 0, std::string(), OWNWINDOWWIDTH, OWNWINDOWHEIGHT, std::string(), 0, 0.0, -1};
+    // The choice made on the command line; -1 while none was made.
+    int32_t CHOSEN = -1;
+    uint32_t CHOSENID = 0;
+    std::string CHOSENFROM;
+
+    for (int K = 1; K < ARGC; ++K) {
+        const std::string GIVEN = ARGV[K];
+        // One dash or two: "--root" is "-root".
+        std::string NAME = GIVEN;
+        if (NAME.size() > 2 && NAME[0] == '-' && NAME[1] == '-') NAME.erase(0, 1);
+
+        if (NAME == "-help" || NAME == "-h") return OPTIONSHELP;
+        if (NAME == "-window") {
+            CHOSEN = DRAWOWNWINDOW;
+            continue;
+        }
+        if (NAME == "-root") {
+            CHOSEN = DRAWROOT;
+            continue;
+        }
+        if (NAME != "-window-id" && NAME != "-geometry" && NAME != "-display" && NAME != "-seed" &&
+            NAME != "-steps") {
+            return BAD(MESSAGE, "unknown option " + GIVEN + " (velmora --help lists the options)");
+        }
+        if (K + 1 >= ARGC) return BAD(MESSAGE, GIVEN + " needs a value");
+        const std::string VALUE = ARGV[++K];
+        if (NAME == "-window-id") {
+            if (PARSEWINDOWID(VALUE, CHOSENID) != 0) {
+                return BAD(MESSAGE, GIVEN + ": bad window id \"" + VALUE + "\" (want 0x... or decimal, not 0)");
+            }
+            CHOSEN = DRAWGIVENWINDOW;
+            CHOSENFROM = GIVEN;
+        } else if (NAME == "-geometry") {
+            if (PARSEGEOMETRY(VALUE, OPTIONS.WIDTH, OPTIONS.HEIGHT) != 0) {
+                return BAD(MESSAGE, GIVEN + ": bad size \"" + VALUE + "\" (want WxH, each 1 to 32767)");
+            }
+        } else if (NAME == "-display") {
+            if (VALUE.empty()) return BAD(MESSAGE, GIVEN + ": empty display name");
+            OPTIONS.DISPLAYNAME = VALUE;
+        } else if (NAME == "-seed") {
+            if (PARSESEED(VALUE, OPTIONS.SEED) != 0) {
+                return BAD(MESSAGE, GIVEN + ": bad seed \"" + VALUE + "\" (want a finite number)");
+            }
+            OPTIONS.HASSEED = -1;
+        } else {
+            if (PARSEWHOLE(VALUE, INT64_MAX / 10, OPTIONS.STEPS) != 0) {
+                return BAD(MESSAGE, GIVEN + ": bad count \"" + VALUE + "\" (want a whole number of 0 or more)");
+            }
+        }
+    }
+
+    if (CHOSEN == DRAWGIVENWINDOW) {
+        OPTIONS.WHERE = DRAWGIVENWINDOW;
+        OPTIONS.WINDOWID = CHOSENID;
+        OPTIONS.WINDOWFROM = CHOSENFROM;
+    } else if (CHOSEN != DRAWOWNWINDOW && SCREENSAVERWINDOW != nullptr && *SCREENSAVERWINDOW != '\0') {
+        if (PARSEWINDOWID(SCREENSAVERWINDOW, OPTIONS.WINDOWID) != 0) {
+            return BAD(MESSAGE, std::string("XSCREENSAVER_WINDOW: bad window id \"") + SCREENSAVERWINDOW +
+                                    "\" (want 0x... or decimal, not 0)");
+        }
+        OPTIONS.WHERE = DRAWGIVENWINDOW;
+        OPTIONS.WINDOWFROM = "XSCREENSAVER_WINDOW";
+    } else if (CHOSEN == DRAWROOT) {
+        OPTIONS.WHERE = DRAWROOT;
+    }
+    return OPTIONSRUN;
+}

@@ -1,0 +1,59 @@
+// The command line of velmora, the XScreenSaver display program, and where
+// it draws.
+//
+//     velmora [-window | -root | -window-id ID] [-geometry WxH]
+//             [-display NAME] [-seed S] [-steps N] [-help]
+//
+// Every option may be written with one dash or two. Of -window, -root and
+// -window-id the last one given counts. The window it draws on:
+//   - -window-id ID: window ID (hexadecimal "0x..." or decimal);
+//   - otherwise, when XSCREENSAVER_WINDOW is set and not empty and -window
+//     was not given: that window (the daemon passes -root with it);
+//   - otherwise -root: the root window;
+//   - otherwise (or -window): a window of its own, WxH (1024x768 unless
+//     -geometry says otherwise).
+// -seed S seeds the animation with S (a finite number; only its whole part
+// counts) instead of the clock; -steps N draws N steps and then holds the
+// picture, so that it can be compared with velmora-render's.
+//
+// PARSEHACKOPTIONS fills OPTIONS and returns OPTIONSRUN, OPTIONSHELP (print
+// HACKUSAGE, exit 0) or OPTIONSBAD with a one-line MESSAGE that names the
+// option or the variable at fault (exit 2).
+// PARSEWINDOWID reads a window id: "0x" or "0X" and 1 to 8 hexadecimal
+// digits, or decimal digits only; 1 to 0xFFFFFFFF. Returns 0 or -1.
+//
+// Portable: no platform call. The caller reads the environment.
+#pragma once
+#include <cstdint>
+#include <string>
+
+constexpr int32_t DRAWOWNWINDOW = 0;
+constexpr int32_t DRAWROOT = 1;
+constexpr int32_t DRAWGIVENWINDOW = 2;
+
+constexpr int32_t OPTIONSRUN = 0;
+constexpr int32_t OPTIONSHELP = 1;
+constexpr int32_t OPTIONSBAD = 2;
+
+constexpr int32_t OWNWINDOWWIDTH = 1024;
+constexpr int32_t OWNWINDOWHEIGHT = 768;
+// The largest window side that the X protocol can carry.
+constexpr int32_t LARGESTSIDE = 32767;
+
+struct HACKOPTIONS {
+    int32_t WHERE;       // DRAWOWNWINDOW, DRAWROOT or DRAWGIVENWINDOW
+    uint32_t WINDOWID;   // the window for DRAWGIVENWINDOW
+    std::string WINDOWFROM;  // the option or variable that named it
+    int32_t WIDTH;       // size of a window of its own
+    int32_t HEIGHT;
+    std::string DISPLAYNAME;  // empty: the DISPLAY variable
+    int32_t HASSEED;     // -1 when -seed was given
+    double SEED;
+    int64_t STEPS;       // -1: draw for ever
+};
+
+int32_t PARSEHACKOPTIONS(int ARGC, const char* const* ARGV, const char* SCREENSAVERWINDOW, HACKOPTIONS& OPTIONS,
+                         std::string& MESSAGE);
+int32_t PARSEWINDOWID(const std::string& TEXT, uint32_t& ID);
+
+extern const char HACKUSAGE[];
