@@ -1,0 +1,162 @@
+#include "hackoptions.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct PARSED {
+    int32_t VERDICT;
+    HACKOPTIONS OPTIONS;
+    std::string MESSAGE;
+};
+
+PARSED PARSE(std::vector<const char*> ARGUMENTS, const char* SCREENSAVERWINDOW = nullptr) {
+    ARGUMENTS.insert(ARGUMENTS.begin(), "velmora");
+    PARSED RESULT{};
+    RESULT.VERDICT = PARSEHACKOPTIONS(static_cast<int>(ARGUMENTS.size()), ARGUMENTS.data(), SCREENSAVERWINDOW,
+                                      RESULT.OPTIONS, RESULT.MESSAGE);
+    return RESULT;
+}
+
+struct WHERECASE {
+    const char* NAME;
+    std::vector<const char*> ARGUMENTS;
+    const char* SCREENSAVERWINDOW;
+    int32_t WHERE;
+    uint32_t WINDOWID;
+    const char* WINDOWFROM;
+};
+
+TEST(HackOptions, TheWindowItDrawsOn) {
+    const WHERECASE CASES[] = {
+        {"nothing", {}, nullptr, DRAWOWNWINDOW, 0, ""},
+        {"-window", {"-window"}, nullptr, DRAWOWNWINDOW, 0, ""},
+        {"--window", {"--window"}, nullptr, DRAWOWNWINDOW, 0, ""},
+        {"-root", {"-root"}, nullptr, DRAWROOT, 0, ""},
+        {"--root", {"--root"}, nullptr, DRAWROOT, 0, ""},
+        {"-window-id hex", {"-window-id", "0x2a00007"}, nullptr, DRAWGIVENWINDOW, 0x2a00007u, "-window-id"},
+        {"--window-id decimal", {"--window-id", "44040199"}, nullptr, DRAWGIVENWINDOW, 44040199u, "--window-id"},
+        {"upper-case hex", {"-window-id", "0X2A00007"}, nullptr, DRAWGIVENWINDOW, 0x2a00007u, "-window-id"},
+        {"the daemon: --root with the variable", {"--root"}, "0x600008", DRAWGIVENWINDOW, 0x600008u,
+         "XSCREENSAVER_WINDOW"},
+        {"the variable alone", {}, "6291464", DRAWGIVENWINDOW, 6291464u, "XSCREENSAVER_WINDOW"},
+        {"an empty variable counts as unset", {"-root"}, "", DRAWROOT, 0, ""},
+        {"-window beats the variable", {"-window"}, "0x600008", DRAWOWNWINDOW, 0, ""},
+        {"-window-id beats the variable", {"-window-id", "0x77"}, "0x600008", DRAWGIVENWINDOW, 0x77u, "-window-id"},
+        {"the last choice counts", {"-window-id", "0x77", "-root"}, nullptr, DRAWROOT, 0, ""},
+        {"the last choice counts, again", {"-root", "-window"}, nullptr, DRAWOWNWINDOW, 0, ""},
+        {"largest id", {"-window-id", "0xffffffff"}, nullptr, DRAWGIVENWINDOW, 0xffffffffu, "-window-id"},
+        {"a bad variable is ignored when -window-id names the window", {"-window-id", "5"}, "junk",
+         DRAWGIVENWINDOW, 5u, "-window-id"},
+    };
+    for (const WHERECASE& CASE : CASES) {
+        const PARSED RESULT = PARSE(CASE.ARGUMENTS, CASE.SCREENSAVERWINDOW);
+        EXPECT_EQ(RESULT.VERDICT, OPTIONSRUN) << CASE.NAME << ": " << RESULT.MESSAGE;
+        EXPECT_EQ(RESULT.OPTIONS.WHERE, CASE.WHERE) << CASE.NAME;
+        if (CASE.WHERE == DRAWGIVENWINDOW) {
+            EXPECT_EQ(RESULT.OPTIONS.WINDOWID, CASE.WINDOWID) << CASE.NAME;
+            EXPECT_EQ(RESULT.OPTIONS.WINDOWFROM, CASE.WINDOWFROM) << CASE.NAME;
+        }
+    }
+}
+
+TEST(HackOptions, SizeSeedStepsAndDisplay) {
+    PARSED RESULT = PARSE({});
+    EXPECT_EQ(RESULT.OPTIONS.WIDTH, 1024);
+    EXPECT_EQ(RESULT.OPTIONS.HEIGHT, 768);
+    EXPECT_EQ(RESULT.OPTIONS.HASSEED, 0);
+    EXPECT_EQ(RESULT.OPTIONS.STEPS, -1);
+    EXPECT_EQ(RESULT.OPTIONS.DISPLAYNAME, "");
+
+    RESULT = PARSE({"-geometry", "320x200", "--seed", "12345.75", "-steps", "0", "--display", ":7"});
+    ASSERT_EQ(RESULT.VERDICT, OPTIONSRUN) << RESULT.MESSAGE;
+    EXPECT_EQ(RESULT.OPTIONS.WIDTH, 320);
+    EXPECT_EQ(RESULT.OPTIONS.HEIGHT, 200);
+    EXPECT_EQ(RESULT.OPTIONS.HASSEED, -1);
+    EXPECT_EQ(RESULT.OPTIONS.SEED, 12345.75);
+    EXPECT_EQ(RESULT.OPTIONS.STEPS, 0);
+    EXPECT_EQ(RESULT.OPTIONS.DISPLAYNAME, ":7");
+
+    RESULT = PARSE({"--geometry", "1x32767", "-seed", "-2.5", "--steps", "3000000"});
+    ASSERT_EQ(RESULT.VERDICT, OPTIONSRUN) << RESULT.MESSAGE;
+    EXPECT_EQ(RESULT.OPTIONS.WIDTH, 1);
+    EXPECT_EQ(RESULT.OPTIONS.HEIGHT, 32767);
+    EXPECT_EQ(RESULT.OPTIONS.SEED, -2.5);
+    EXPECT_EQ(RESULT.OPTIONS.STEPS, 3000000);
+}
+
+TEST(HackOptions, HelpWinsWhereverItStands) {
+    EXPECT_EQ(PARSE({"--help"}).VERDICT, OPTIONSHELP);
+    EXPECT_EQ(PARSE({"-help"}).VERDICT, OPTIONSHELP);
+    EXPECT_EQ(PARSE({"-h"}).VERDICT, OPTIONSHELP);
+    EXPECT_EQ(PARSE({"-root", "--help"}).VERDICT, OPTIONSHELP);
+}
+
+struct BADCASE {
+    std::vector<const char*> ARGUMENTS;
+    const char* SCREENSAVERWINDOW;
+    const char* MESSAGE;
+};
+
+TEST(HackOptions, BadOptionsNameTheOptionInOneLine) {
+    const BADCASE CASES[] = {
+        {{"--bogus"}, nullptr, "unknown option --bogus (velmora --help lists the options)"},
+        {{"-"}, nullptr, "unknown option - (velmora --help lists the options)"},
+        {{"--"}, nullptr, "unknown option -- (velmora --help lists the options)"},
+        {{"root"}, nullptr, "unknown option root (velmora --help lists the options)"},
+        {{"---root"}, nullptr, "unknown option ---root (velmora --help lists the options)"},
+        {{"-Root"}, nullptr, "unknown option -Root (velmora --help lists the options)"},
+        {{"-window-id"}, nullptr, "-window-id needs a value"},
+        {{"--geometry"}, nullptr, "--geometry needs a value"},
+        {{"-root", "-seed"}, nullptr, "-seed needs a value"},
+        {{"-window-id", "zz"}, nullptr, "-window-id: bad window id \"zz\" (want 0x... or decimal, not 0)"},
+        {{"-geometry", "640"}, nullptr, "-geometry: bad size \"640\" (want WxH, each 1 to 32767)"},
+        {{"-geometry", "0x480"}, nullptr, "-geometry: bad size \"0x480\" (want WxH, each 1 to 32767)"},
+        {{"-geometry", "640x480+0+0"}, nullptr, "-geometry: bad size \"640x480+0+0\" (want WxH, each 1 to 32767)"},
+        {{"-geometry", "32768x10"}, nullptr, "-geometry: bad size \"32768x10\" (want WxH, each 1 to 32767)"},
+        {{"--seed", "abc"}, nullptr, "--seed: bad seed \"abc\" (want a finite number)"},
+        {{"--seed", "inf"}, nullptr, "--seed: bad seed \"inf\" (want a finite number)"},
+        {{"--seed", "1e19"}, nullptr, "--seed: bad seed \"1e19\" (want a finite number)"},
+        {{"-steps", "-1"}, nullptr, "-steps: bad count \"-1\" (want a whole number of 0 or more)"},
+        {{"-display", ""}, nullptr, "-display: empty display name"},
+        {{}, "0x", "XSCREENSAVER_WINDOW: bad window id \"0x\" (want 0x... or decimal, not 0)"},
+        {{"--root"}, "junk", "XSCREENSAVER_WINDOW: bad window id \"junk\" (want 0x... or decimal, not 0)"},
+    };
+    for (const BADCASE& CASE : CASES) {
+        const PARSED RESULT = PARSE(CASE.ARGUMENTS, CASE.SCREENSAVERWINDOW);
+        EXPECT_EQ(RESULT.VERDICT, OPTIONSBAD) << CASE.MESSAGE;
+        EXPECT_EQ(RESULT.MESSAGE, CASE.MESSAGE);
+        EXPECT_EQ(RESULT.MESSAGE.find('\n'), std::string::npos);
+    }
+}
+
+struct IDCASE {
+    const char* TEXT;
+    int32_t GOOD;
+    uint32_t ID;
+};
+
+TEST(HackOptions, WindowIds) {
+    const IDCASE CASES[] = {
+        {"0x1", 0, 1u},           {"0x2a00007", 0, 0x2a00007u}, {"0XABCDEF", 0, 0xabcdefu},
+        {"0xffffffff", 0, 0xffffffffu}, {"00000012", 0, 12u},  {"4294967295", 0, 4294967295u},
+        {"1", 0, 1u},
+        {"", -1, 0},              {"0", -1, 0},                 {"0x0", -1, 0},
+        {"0x", -1, 0},            {"0x100000000", -1, 0},       {"4294967296", -1, 0},
+        {"0x1g", -1, 0},          {"12ab", -1, 0},              {"-5", -1, 0},
+        {"+5", -1, 0},            {" 5", -1, 0},                {"5 ", -1, 0},
+        {"x12", -1, 0},           {"0x-1", -1, 0},              {"99999999999999999999", -1, 0},
+    };
+    for (const IDCASE& CASE : CASES) {
+        uint32_t ID = 0;
+        EXPECT_EQ(PARSEWINDOWID(CASE.TEXT, ID), CASE.GOOD) << "\"" << CASE.TEXT << "\"";
+        if (CASE.GOOD == 0) {
+            EXPECT_EQ(ID, CASE.ID) << "\"" << CASE.TEXT << "\"";
+        }
+    }
+}
+
+}  // namespace

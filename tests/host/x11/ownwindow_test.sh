@@ -1,0 +1,79 @@
+# velmora in a window of its own: title, size, picture, the same canvas as
+# velmora-render, the canvas scaled when the window grows, and the three
+# ways that end it.
+# Usage: ownwindow_test.sh VELMORA VELMORA_RENDER XTESTTOOL
+. "$(dirname "$0")/xtest.sh"
+VELMORA=$1 RENDER=$2 XTESTTOOL=$3
+start_xvfb 1280x1024x24
+
+# The default window: its title and size, and ribbons on white.
+start_velmora
+if WINDOW=$(find_velmora_window); then
+  pass "a window titled Velmora"
+  SIZE=$("$XTESTTOOL" size "$WINDOW")
+  if [ "$SIZE" = "1024x768" ]; then pass "default size 1024x768"; else fail "default size $SIZE"; fi
+  if wait_for 20 window_shows_ribbons "$WINDOW" "$WORK/ribbons.png"; then
+    pass "a white field with ribbons ($SHOTINFO)"
+  else
+    fail "no white field with ribbons ($SHOTINFO)"
+  fi
+  xdo windowfocus --sync "$WINDOW" key q
+  expect_end "q" 0 ""
+else
+  fail "no window titled Velmora"
+  stop_velmora
+fi
+
+# The same canvas as velmora-render for the same seed, size and steps; then
+# the window doubled in size shows every canvas pixel twice over. Keys and
+# buttons that end nothing come before the resize: once the doubled picture
+# shows, velmora has read them (events come in order) and must still run.
+SEED=20240611 STEPS=150000
+reference_rgb "$SEED" 320x240 "$STEPS" "$WORK/reference.rgb"
+reference_rgb "$SEED" 320x240 "$STEPS" "$WORK/doubled.rgb" 640x480
+start_velmora -geometry 320x240 --seed "$SEED" -steps "$STEPS"
+if WINDOW=$(find_velmora_window); then
+  SIZE=$("$XTESTTOOL" size "$WINDOW")
+  if [ "$SIZE" = "320x240" ]; then pass "-geometry 320x240"; else fail "-geometry 320x240 gave $SIZE"; fi
+  if wait_for 60 window_shows "$WINDOW" "$WORK/reference.rgb"; then
+    pass "--seed $SEED on 320x240: the window shows velmora-render's picture after $STEPS steps"
+  else
+    fail "--seed $SEED on 320x240: the window never showed velmora-render's picture"
+  fi
+  xdo windowfocus --sync "$WINDOW"
+  xdo key a space Return
+  xdo click 1
+  xdo click 3
+  xdo windowsize "$WINDOW" 640 480
+  if wait_for 20 window_shows "$WINDOW" "$WORK/doubled.rgb"; then
+    pass "resized to 640x480: the canvas shown at twice its size"
+  else
+    fail "resized to 640x480: the canvas not shown scaled"
+  fi
+  if velmora_running; then pass "keys a, space, Return and buttons 1, 3 end nothing"; else fail "ended by a key or button"; fi
+  xdo windowfocus --sync "$WINDOW" key Escape
+  expect_end "Escape" 0 ""
+else
+  fail "no window titled Velmora"
+  stop_velmora
+fi
+
+# The window manager's close request, and q with Shift held.
+start_velmora --window -geometry 200x150
+if WINDOW=$(find_velmora_window); then
+  "$XTESTTOOL" close "$WINDOW"
+  expect_end "WM_DELETE_WINDOW" 0 ""
+else
+  fail "no window titled Velmora"
+  stop_velmora
+fi
+start_velmora -geometry 200x150
+if WINDOW=$(find_velmora_window); then
+  xdo windowfocus --sync "$WINDOW" key shift+q
+  expect_end "Shift+q" 0 ""
+else
+  fail "no window titled Velmora"
+  stop_velmora
+fi
+
+finish
