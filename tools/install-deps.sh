@@ -9,6 +9,7 @@ PACKAGES=(
   g++-mingw-w64-x86-64
   wine wine64
   xvfb xdotool x11-utils imagemagick
+  libx11-dev libxext-dev xscreensaver x11-apps
   locales
 )
 
