@@ -1,6 +1,7 @@
 #include <cstdint>
 
 #include "canvas.h"
+#include "errornumbers.h"
 #include "errorstate.h"
 #include "programend.h"
 #include "saverinfo.h"
@@ -11,7 +12,7 @@ void SETUPSCREENMODE() {
     SAVERINFO.SCRWIDTH = static_cast<uint32_t>(GetSystemMetrics(SM_CXSCREEN));
     SAVERINFO.SCRHEIGHT = static_cast<uint32_t>(GetSystemMetrics(SM_CYSCREEN));
     if (OPENCANVAS(static_cast<int32_t>(SAVERINFO.SCRWIDTH), static_cast<int32_t>(SAVERINFO.SCRHEIGHT)) != 0) {
-        ABORTREPORT(THREADERRORSTATE().ERRORNUMBER, 71, "QZ_ScreenSaverKit");
+        ABORTREPORT(THREADERRORSTATE().ERRORNUMBER, CANVASREFUSEDLINE, "QZ_ScreenSaverKit");
     }
 
     BITMAPV4HEADER& HEADER = SAVERINFO.BV4HEADER;

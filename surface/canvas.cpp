@@ -4,8 +4,8 @@
 #include <cmath>
 #include <new>
 
+#include "errornumbers.h"
 #include "errorstate.h"
-#include "programend.h"
 
 CANVASSTATE CANVAS = {0, 0, nullptr, nullptr};
 
@@ -13,11 +13,6 @@ namespace {
 
 constexpr uint32_t INITIALPIXEL = 0xFF000000u;
 constexpr std::align_val_t BLOCKALIGNMENT{16};
-
-// The end hook of the canvas. A presenter thread may still be copying the
-// block while the process ends, so the block and the row table are left to
-// the end of the process instead of being freed here.
-void RELEASECANVAS() {}
 
 int32_t REFUSE(int32_t CODE) {
     THREADERRORSTATE().ERRORNUMBER = CODE;
@@ -27,17 +22,17 @@ int32_t REFUSE(int32_t CODE) {
 }  // namespace
 
 int32_t OPENCANVAS(int32_t WIDTH, int32_t HEIGHT) {
-    if (WIDTH <= 0 || HEIGHT <= 0) return REFUSE(1);
+    if (WIDTH <= 0 || HEIGHT <= 0) return REFUSE(ERRORILLEGALCALL);
 
     const uint64_t PIXELS = static_cast<uint64_t>(WIDTH) * static_cast<uint64_t>(HEIGHT);
-    if (PIXELS > SIZE_MAX / sizeof(uint32_t)) return REFUSE(7);
+    if (PIXELS > SIZE_MAX / sizeof(uint32_t)) return REFUSE(ERROROUTOFMEMORY);
     auto* BLOCK = static_cast<uint32_t*>(
         ::operator new(static_cast<size_t>(PIXELS) * sizeof(uint32_t), BLOCKALIGNMENT, std::nothrow));
-    if (BLOCK == nullptr) return REFUSE(7);
+    if (BLOCK == nullptr) return REFUSE(ERROROUTOFMEMORY);
     auto* ROWS = new (std::nothrow) uint32_t*[static_cast<size_t>(HEIGHT)];
     if (ROWS == nullptr) {
         ::operator delete(BLOCK, BLOCKALIGNMENT);
-        return REFUSE(7);
+        return REFUSE(ERROROUTOFMEMORY);
     }
 
     std::fill_n(BLOCK, static_cast<size_t>(PIXELS), INITIALPIXEL);
@@ -45,9 +40,7 @@ int32_t OPENCANVAS(int32_t WIDTH, int32_t HEIGHT) {
         ROWS[J] = BLOCK + static_cast<size_t>(J) * static_cast<size_t>(WIDTH);
     }
 
-    const bool FIRST = CANVAS.BLOCK == nullptr;
     CANVAS = {WIDTH, HEIGHT, BLOCK, ROWS};
-    if (FIRST) SETENDHOOK(RELEASECANVAS);
     return REFUSE(0);
 }
 

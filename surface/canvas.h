@@ -3,7 +3,9 @@
 // Contract:
 // - At most one canvas per process, made by OPENCANVAS on the drawing thread
 //   before any presenter thread starts; it keeps its size and address until
-//   the process ends. Before it exists GETPIXEL reads -1, SETPIXEL and
+//   the process ends. Nothing frees it: a presenter thread may still be
+//   copying the block while the process ends, so the block and its row
+//   table go with the process. Before it exists GETPIXEL reads -1, SETPIXEL and
 //   FILLBOX do nothing and CANVASPTR is null.
 // - The block is width x height words, rows top-down, exactly width x 4 bytes
 //   apart, its first byte on a 16-byte boundary: the memory of a top-down
@@ -36,8 +38,9 @@ struct CANVASSIZE {
 
 extern CANVASSTATE CANVAS;
 
-// 0: canvas made; 1: width or height 0 or less; 7: no memory for the block.
-// Also stores the code as the calling thread's error number.
+// 0: canvas made; ERRORILLEGALCALL: width or height 0 or less;
+// ERROROUTOFMEMORY: no memory for the block (errornumbers.h). Also stores
+// the code as the calling thread's error number.
 int32_t OPENCANVAS(int32_t WIDTH, int32_t HEIGHT);
 CANVASSIZE CANVASINFO();
 void* CANVASPTR();

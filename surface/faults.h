@@ -1,8 +1,9 @@
 // Fault handlers: SIGINT, SIGILL, SIGFPE, SIGSEGV, SIGTERM and SIGABRT end
-// the process through ABORTREPORT(9 ... 14, -1, null) on the thread that
-// received the signal. Processor faults that nothing else handles become
-// one of these signals first (memory fault and stack overflow: SIGSEGV,
-// illegal instruction: SIGILL, integer or floating-point fault: SIGFPE).
+// the process through ABORTREPORT(the signal's error number, -1, null) on
+// the thread that received the signal (FAULTTABLE in faulttable.h).
+// Processor faults that nothing else handles become one of these signals
+// first (memory fault and stack overflow: SIGSEGV, illegal instruction:
+// SIGILL, integer or floating-point fault: SIGFPE).
 // A fault during the end itself writes the pending report and ends at once.
 //
 // Implemented per platform (faults_win32.cpp, faults_posix.cpp).

@@ -6,7 +6,6 @@
 
 #include "faults.h"
 #include "faulttable.h"
-#include "programend.h"
 
 namespace {
 
@@ -16,18 +15,12 @@ constexpr size_t ALTERNATESTACKSIZE = 256 * 1024;
 
 thread_local void* ALTERNATESTACK = nullptr;
 
-void HANDLEFAULT(int SIGNAL) {
-    for (const FAULTSIGNAL& FAULT : FAULTTABLE) {
-        if (FAULT.SIGNAL == SIGNAL) ENDONFAULT(FAULT.ERRORNUMBER);
-    }
-}
-
 }  // namespace
 
 void INSTALLFAULTHANDLERS() {
     PREPARETHREADFORFAULTS();
     struct sigaction ACTION {};
-    ACTION.sa_handler = HANDLEFAULT;
+    ACTION.sa_handler = HANDLEFAULTSIGNAL;
     sigemptyset(&ACTION.sa_mask);
     // SA_NODEFER: a second fault during the end reaches the handler again,
     // which then finishes at once, instead of the system killing the process

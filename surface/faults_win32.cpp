@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "errornumbers.h"
 #include "faults.h"
 #include "faulttable.h"
 #include "programend.h"
@@ -20,13 +21,7 @@ thread_local void* THREADFIBER = nullptr;
 
 // Runs on the reserve fiber of the overflowed thread: same thread, same
 // error state, fresh stack.
-void WINAPI ENDAFTERSTACKOVERFLOW(void*) { ENDONFAULT(12); }
-
-void HANDLESIGNAL(int SIGNAL) {
-    for (const FAULTSIGNAL& FAULT : FAULTTABLE) {
-        if (FAULT.SIGNAL == SIGNAL) ENDONFAULT(FAULT.ERRORNUMBER);
-    }
-}
+void WINAPI ENDAFTERSTACKOVERFLOW(void*) { ENDONFAULT(ERRORSEGMENTATION); }
 
 // A stack overflow leaves too little stack even for the search of the
 // thread's exception handlers, so it is taken first, before that search,
@@ -48,10 +43,10 @@ LONG WINAPI HANDLEUNHANDLEDFAULT(EXCEPTION_POINTERS* EXCEPTION) {
         case EXCEPTION_IN_PAGE_ERROR:
         case EXCEPTION_ARRAY_BOUNDS_EXCEEDED:
         case EXCEPTION_DATATYPE_MISALIGNMENT:
-            ENDONFAULT(12);
+            ENDONFAULT(ERRORSEGMENTATION);
         case EXCEPTION_ILLEGAL_INSTRUCTION:
         case EXCEPTION_PRIV_INSTRUCTION:
-            ENDONFAULT(10);
+            ENDONFAULT(ERRORILLEGALINSTRUCTION);
         case EXCEPTION_INT_DIVIDE_BY_ZERO:
         case EXCEPTION_INT_OVERFLOW:
         case EXCEPTION_FLT_DENORMAL_OPERAND:
@@ -61,7 +56,7 @@ LONG WINAPI HANDLEUNHANDLEDFAULT(EXCEPTION_POINTERS* EXCEPTION) {
         case EXCEPTION_FLT_OVERFLOW:
         case EXCEPTION_FLT_STACK_CHECK:
         case EXCEPTION_FLT_UNDERFLOW:
-            ENDONFAULT(11);
+            ENDONFAULT(ERRORFLOATINGPOINT);
         default:
             return EXCEPTION_CONTINUE_SEARCH;
     }
@@ -71,7 +66,7 @@ LONG WINAPI HANDLEUNHANDLEDFAULT(EXCEPTION_POINTERS* EXCEPTION) {
 
 void INSTALLFAULTHANDLERS() {
     PREPARETHREADFORFAULTS();
-    for (const FAULTSIGNAL& FAULT : FAULTTABLE) std::signal(FAULT.SIGNAL, HANDLESIGNAL);
+    for (const FAULTSIGNAL& FAULT : FAULTTABLE) std::signal(FAULT.SIGNAL, HANDLEFAULTSIGNAL);
     AddVectoredExceptionHandler(1, HANDLESTACKOVERFLOW);
     SetUnhandledExceptionFilter(HANDLEUNHANDLEDFAULT);
 }

@@ -1,7 +1,9 @@
 // Orderly end of the process and the abort report.
 //
 // ENDPROGRAM(CODE), callable from any thread, never returns:
-//   1. runs the end hook, if one is registered (the canvas's release);
+//   1. runs the end hook, if one is registered (the saver registers none:
+//      the canvas has nothing to release; the tests use the hook to look
+//      at the state at the end);
 //   2. static destruction (the host's SAVERINFO record among it);
 //   3. services shut down; as the very last act a pending abort report is
 //      written to standard error, unchanged;

@@ -1,5 +1,7 @@
 #include "reporttext.h"
 
+#include "errornumbers.h"
+
 namespace {
 
 // The report under construction; text beyond REPORTLIMIT is dropped.
@@ -28,26 +30,13 @@ void APPENDDECIMAL(REPORTBUFFER& REPORT, int32_t VALUE) {
     APPENDTEXT(REPORT, TEXT);
 }
 
-const char* ERRORTEXT(int32_t ERRORNUMBER) {
-    switch (ERRORNUMBER) {
-        case 1: return "illegal function call";
-        case 9: return "\"interrupted\" signal";
-        case 10: return "\"illegal instruction\" signal";
-        case 11: return "\"floating point error\" signal";
-        case 12: return "\"segmentation violation\" signal";
-        case 13: return "\"termination request\" signal";
-        case 14: return "\"abnormal termination\" signal";
-        default: return nullptr;
-    }
-}
-
 }  // namespace
 
 size_t COMPOSEREPORT(char* OUT, int32_t ERRORNUMBER, int32_t LINE, const char* MODULE, const char* PROCEDURE) {
     REPORTBUFFER REPORT = {OUT, 0};
     APPENDTEXT(REPORT, "\nAborting due to runtime error ");
     APPENDDECIMAL(REPORT, ERRORNUMBER);
-    if (const char* TEXT = ERRORTEXT(ERRORNUMBER)) {
+    if (const char* TEXT = FINDERRORTEXT(ERRORNUMBER)) {
         APPENDTEXT(REPORT, " (");
         APPENDTEXT(REPORT, TEXT);
         APPENDTEXT(REPORT, ")");

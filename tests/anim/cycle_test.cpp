@@ -1,7 +1,7 @@
 // The run cycle with its quit flag. RUNCYCLE ends the process, so each case
-// runs it in a child process (a death test); the canvas's end hook is
-// replaced by one that reports what the canvas and the run state hold at the
-// end, and the test matches that report.
+// runs it in a child process (a death test); an end hook reports what the
+// canvas and the run state hold at the end, and the test matches that
+// report.
 #include <gtest/gtest.h>
 
 #include <atomic>

@@ -12,6 +12,7 @@
 #include "arguments.h"
 #include "canvas.h"
 #include "clock.h"
+#include "errornumbers.h"
 #include "errorstate.h"
 #include "processstart.h"
 #include "programend.h"
@@ -68,7 +69,7 @@ void WRITEHOOKMARKER() { WRITEMARKER("[hook]"); }
 // The host's canvas set-up when the canvas is refused.
 void SETUPSCREENMODE() {
     NAMELOCATION("QZ_ScreenSaverKit", "SETUPSCREENMODE");
-    if (OPENCANVAS(0, 600) != 0) ABORTREPORT(THREADERRORSTATE().ERRORNUMBER, 71, "QZ_ScreenSaverKit");
+    if (OPENCANVAS(0, 600) != 0) ABORTREPORT(THREADERRORSTATE().ERRORNUMBER, CANVASREFUSEDLINE, "QZ_ScreenSaverKit");
 }
 
 void SCREENSAVERPROC(void*) {
@@ -113,9 +114,9 @@ int main(int ARGC, char** ARGV) {
     }
     if (MODE == "longmodule") {
         const std::string MODULE(2000, 'M');
-        ABORTREPORT(1, 71, MODULE.c_str());
+        ABORTREPORT(ERRORILLEGALCALL, CANVASREFUSEDLINE, MODULE.c_str());
     }
-    if (MODE == "nomodule") ABORTREPORT(14, -1, nullptr);
+    if (MODE == "nomodule") ABORTREPORT(ERRORABNORMALEND, -1, nullptr);
     if (MODE == "nolocation") {
         STARTTHREAD(RAISEONTHREAD, nullptr, 0);
         LOOPFOREVER();
