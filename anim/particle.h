@@ -33,6 +33,18 @@ constexpr int32_t LOGRECORDS = 4001;
 constexpr int32_t LOGINTERVAL = 800;
 constexpr int32_t FRESHPERRESEED = 11;
 
+// The slot after INDEX in the ring, wrapping after the last one: how both
+// ring indices, NEXTONE and THISONE, advance.
+inline int32_t ADVANCERINGINDEX(int32_t INDEX) { return (INDEX + 1) % RINGSLOTS; }
+
+// The stroke's width bound S walks by up to STROKEWALK in every step and is
+// held within NARROWESTBOUND to WIDESTBOUND; the stroke is then
+// floor(S x u) + STROKEBASELENGTH points long.
+constexpr double STROKEWALK = 10;
+constexpr double NARROWESTBOUND = 10;
+constexpr double WIDESTBOUND = 800;
+constexpr int32_t STROKEBASELENGTH = 10;
+
 // A cycle ends once ITERATION exceeds this: 1,000,001 steps.
 constexpr int32_t CYCLELASTITERATION = 1000000;
 constexpr int32_t CYCLEREST_MS = 2000;

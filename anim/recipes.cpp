@@ -1,5 +1,6 @@
 #include "recipes.h"
 
+#include "coinflip.h"
 #include "errorstate.h"
 #include "random.h"
 #include "rounding.h"
@@ -11,7 +12,18 @@ namespace {
 // u x 255, floored: 0 to 254, since RANDOMUNIT never returns 1.
 int32_t DRAWCHANNEL() { return FLOORINT32(RANDOMUNIT() * 255); }
 
-int32_t DRAWHALF() { return FLOORINT32(RANDOMUNIT() * 2); }
+// A new particle's heading and turn rate (2 draws).
+void DRAWHEADING(PARTICLE& P) {
+    P.A = RANDOMUNIT() * FULLTURN;
+    P.AV = RANDOMUNIT() * 0.001 + (-0.0005);
+}
+
+// The ribbon colour, red, green, blue (3 draws).
+void DRAWCOLOURS(PARTICLE& P) {
+    P.R = DRAWCHANNEL();
+    P.G = DRAWCHANNEL();
+    P.B = DRAWCHANNEL();
+}
 
 }  // namespace
 
@@ -20,14 +32,11 @@ void SEEDPARTICLE(RUNSTATE& STATE) {
     PARTICLE& P = STATE.SEED[STATE.I];
     P.X = RANDOMUNIT() * STATE.SW;
     P.Y = RANDOMUNIT() * STATE.SH;
-    P.A = RANDOMUNIT() * FULLTURN;
-    P.AV = RANDOMUNIT() * 0.001 + (-0.0005);
-    P.R = DRAWCHANNEL();
-    P.G = DRAWCHANNEL();
-    P.B = DRAWCHANNEL();
+    DRAWHEADING(P);
+    DRAWCOLOURS(P);
     P.V = PARTICLESPEED;
     P.S = FLOORINT32(RANDOMUNIT() * 400);
-    P.ISANGULAR = DRAWHALF();
+    P.ISANGULAR = FLIPCOIN();
 }
 
 void FRESHPARTICLE(RUNSTATE& STATE) {
@@ -37,24 +46,19 @@ void FRESHPARTICLE(RUNSTATE& STATE) {
     PARTICLE& P = STATE.LOGPOS[STATE.NEXTONE];
     P.X = STATE.X;
     P.Y = STATE.Y;
-    P.A = RANDOMUNIT() * FULLTURN;
-    P.AV = RANDOMUNIT() * 0.001 + (-0.0005);
-    P.R = DRAWCHANNEL();
-    P.G = DRAWCHANNEL();
-    P.B = DRAWCHANNEL();
+    DRAWHEADING(P);
+    DRAWCOLOURS(P);
     P.V = PARTICLESPEED;
-    P.ISANGULAR = DRAWHALF();
+    P.ISANGULAR = FLIPCOIN();
 }
 
 void RESPAWNPARTICLE(RUNSTATE& STATE) {
     NAMELOCATION("Velmora", "");
     PARTICLE& P = STATE.SEED[STATE.I];
     P = STATE.LOGPOS[STATE.THISONE];
-    STATE.THISONE = (STATE.THISONE + 1) % RINGSLOTS;
+    STATE.THISONE = ADVANCERINGINDEX(STATE.THISONE);
     P.AV = RANDOMUNIT() * 0.0005;
-    P.R = DRAWCHANNEL();
-    P.G = DRAWCHANNEL();
-    P.B = DRAWCHANNEL();
+    DRAWCOLOURS(P);
     P.V = PARTICLESPEED;
-    P.ISANGULAR = DRAWHALF();
+    P.ISANGULAR = FLIPCOIN();
 }

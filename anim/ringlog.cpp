@@ -1,9 +1,8 @@
 #include "ringlog.h"
 
+#include "coinflip.h"
 #include "errorstate.h"
-#include "random.h"
 #include "recipes.h"
-#include "rounding.h"
 
 #pragma GCC poison rand srand
 
@@ -12,12 +11,12 @@ void LOGPARTICLE(RUNSTATE& STATE) {
     if (STATE.ITERATION % LOGINTERVAL != 0) return;
     PARTICLE& COPY = STATE.LOGPOS[STATE.NEXTONE];
     COPY = STATE.SEED[STATE.I];
-    if (FLOORINT32(RANDOMUNIT() * 2) != 0) {
+    if (FLIPCOIN() != 0) {
         COPY.A = QUARTERTURN + COPY.A;
     } else {
         COPY.A = -QUARTERTURN + COPY.A;
     }
-    STATE.NEXTONE = (STATE.NEXTONE + 1) % RINGSLOTS;
+    STATE.NEXTONE = ADVANCERINGINDEX(STATE.NEXTONE);
 }
 
 void RESEEDWHENDRY(RUNSTATE& STATE) {
@@ -25,6 +24,6 @@ void RESEEDWHENDRY(RUNSTATE& STATE) {
     if (!(STATE.THISONE >= STATE.NEXTONE && STATE.ITERATION > LOGINTERVAL)) return;
     for (STATE.II = 0; STATE.II < FRESHPERRESEED; ++STATE.II) {
         FRESHPARTICLE(STATE);
-        STATE.NEXTONE = (STATE.NEXTONE + 1) % RINGSLOTS;
+        STATE.NEXTONE = ADVANCERINGINDEX(STATE.NEXTONE);
     }
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "canvas.h"
+#include "coinflip.h"
 #include "errorstate.h"
 #include "random.h"
 #include "rounding.h"
@@ -11,16 +12,18 @@
 
 namespace {
 
-constexpr int32_t SHORTESTSTROKE = 10;
-constexpr int32_t LONGESTSTROKE = 809;
+// The lengths that DRAWSTROKE can give: floor(S x u) + STROKEBASELENGTH
+// with S at most WIDESTBOUND and u below 1.
+constexpr int32_t SHORTESTSTROKE = STROKEBASELENGTH;
+constexpr int32_t LONGESTSTROKE = static_cast<int32_t>(WIDESTBOUND) - 1 + STROKEBASELENGTH;
 
 // The scan's coordinates stay exact 32-bit floats, and map to themselves
 // under the canvas's coordinate rule, while the particle lies within this
 // bound: then a point's integer coordinates index the canvas directly.
 constexpr double DIRECTBOUND = 8388608.0;  // 2^23
 
-// BLENDSHARE[L][V] = V / L, the same division the blend makes, made once for
-// every stroke length and channel value.
+// BLENDSHARES().SHARE[L][V] = V / L, the same division the blend makes,
+// made once for every stroke length and channel value.
 struct BLENDTABLE {
     double SHARE[LONGESTSTROKE + 1][256];
 };
@@ -161,12 +164,12 @@ void SCANSTROKE(RUNSTATE& STATE, int32_t L) {
 void DRAWSTROKE(RUNSTATE& STATE) {
     NAMELOCATION("Velmora", "");
     PARTICLE& P = STATE.SEED[STATE.I];
-    if (FLOORINT32(RANDOMUNIT() * 2) != 0) {
-        P.S = RANDOMUNIT() * 10 + P.S;
+    if (FLIPCOIN() != 0) {
+        P.S = RANDOMUNIT() * STROKEWALK + P.S;
     } else {
-        P.S = P.S - RANDOMUNIT() * 10;
+        P.S = P.S - RANDOMUNIT() * STROKEWALK;
     }
-    if (P.S < 10) P.S = 10;
-    if (P.S > 800) P.S = 800;
-    SCANSTROKE(STATE, FLOORINT32(P.S * RANDOMUNIT()) + 10);
+    if (P.S < NARROWESTBOUND) P.S = NARROWESTBOUND;
+    if (P.S > WIDESTBOUND) P.S = WIDESTBOUND;
+    SCANSTROKE(STATE, FLOORINT32(P.S * RANDOMUNIT()) + STROKEBASELENGTH);
 }

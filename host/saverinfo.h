@@ -22,7 +22,7 @@ struct SAVERINFORECORD {
     RECT BOUNDS;
     BITMAPV4HEADER BV4HEADER;
     char* CLASSNAME;  // owned text, or null
-    int32_t ENDDIALOGPTR;
+    int32_t ENDDIALOGPTR;  // no role: zero from construction, never read or written
     ::HINSTANCE HINSTANCE;
     ::HDC HDC;
     HBITMAP HMEMBM;
@@ -38,8 +38,8 @@ struct SAVERINFORECORD {
     uint32_t SCRHEIGHT;
     uint32_t STYLE;
     uint32_t STYLEEX;
-    double TIMER;
-    double TIMERDELAY;
+    double TIMER;       // no role: zero from construction, never read or written
+    double TIMERDELAY;  // no role either: the presenting interval is PRESENTINTERVALMS
     WNDCLASSA WINDOWCLASS;
 
     ~SAVERINFORECORD();

@@ -1,8 +1,10 @@
 // Seconds clock and pause.
 //
 // TIMERSECONDS: seconds since the system started, as a 64-bit float; never
-// runs backwards. The first call fixes the clock source: the high-resolution
-// performance counter where there is one, else the millisecond tick count.
+// runs backwards. On Windows the first call fixes the clock source: the
+// high-resolution performance counter where there is one, else the
+// millisecond tick count. Elsewhere it is the boot-time clock (monotonic
+// where there is none), which also counts while the system is suspended.
 // SLEEPMS: suspends the calling thread for at least MS milliseconds; nothing
 // ends the pause early. Other threads run on.
 //

@@ -1,10 +1,14 @@
 // Per-thread error state: the current error number and the current location
 // (module and procedure name), used only by the abort report.
 //
-// Every procedure of the program names its location in its first line:
+// The procedures of the animation and of the host name their location in
+// their first line:
 //     NAMELOCATION("QZ_ScreenSaverKit", "SETUPSCREENMODE");
 // The previous location comes back when the procedure returns. An empty
-// procedure name is present; a null one is absent.
+// procedure name is present; a null one is absent. The runtime services,
+// the canvas, the host's portable decisions and the small helpers inside a
+// file name none: what happens in them is reported at their caller's
+// location.
 //
 // Implemented once, in portable C++ (thread_local).
 #pragma once

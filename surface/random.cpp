@@ -9,9 +9,9 @@ constexpr uint32_t MATRIX = 0x9908B0DFu;
 uint32_t MT[WORDS];
 int32_t POSITION = WORDS;
 
-uint32_t TWIST(uint32_t UPPER, uint32_t LOWER, uint32_t FAR) {
+uint32_t TWIST(uint32_t UPPER, uint32_t LOWER, uint32_t DISTANT) {
     const uint32_t Y = (UPPER & 0x80000000u) | (LOWER & 0x7FFFFFFFu);
-    return FAR ^ (Y >> 1) ^ ((Y & 1u) != 0 ? MATRIX : 0u);
+    return DISTANT ^ (Y >> 1) ^ ((Y & 1u) != 0 ? MATRIX : 0u);
 }
 
 // Recomputes all 624 words in place, in increasing order: words below K

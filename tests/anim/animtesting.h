@@ -47,4 +47,8 @@ inline double SEEDWITHFIRSTHALF(int32_t HALF, double FROM = 1) {
 
 inline uint32_t PIXELWORD(int32_t I, int32_t J) { return READPIXELAT(I, J); }
 
-inline uint32_t OPAQUE(uint32_t R, uint32_t G, uint32_t B) { return 0xFF000000u | (R << 16) | (G << 8) | B; }
+// The opaque pixel word of channels R, G and B. Not named OPAQUE, which
+// windows.h takes for a macro.
+inline uint32_t OPAQUERGB(uint32_t R, uint32_t G, uint32_t B) {
+    return 0xFF000000u | (R << 16) | (G << 8) | B;
+}

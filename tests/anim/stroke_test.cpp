@@ -40,7 +40,8 @@ TEST(Stroke, BlendsIntoWhiteThenWritesWhiteBackAndDotsTheSpine) {
     EXPECT_EQ(STATE.L2, 10);
     const uint32_t EXPECTEDROW[] = {
         OPAQUEBLACK,                // the spine dot, column 4
-        OPAQUE(242, 208, 194), OPAQUE(245, 220, 209), OPAQUE(249, 231, 224), OPAQUE(252, 243, 240),
+        OPAQUERGB(242, 208, 194), OPAQUERGB(245, 220, 209),
+        OPAQUERGB(249, 231, 224), OPAQUERGB(252, 243, 240),
     };
     for (int32_t J = 0; J < H; ++J) {
         for (int32_t I = 0; I < W; ++I) {
@@ -66,7 +67,7 @@ TEST(Stroke, DotCoversPointZeroWhereBothRulesAgree) {
     PLACEPARTICLE(STATE, 5.0, 5.0);
     SCANSTROKE(STATE, 14);
     EXPECT_EQ(PIXELWORD(5, 5), OPAQUEBLACK);
-    EXPECT_EQ(PIXELWORD(6, 5), OPAQUE(245, 220, 209));
+    EXPECT_EQ(PIXELWORD(6, 5), OPAQUERGB(245, 220, 209));
     EXPECT_EQ(PIXELWORD(4, 5), OPAQUEWHITE);
 }
 
@@ -75,7 +76,7 @@ TEST(Stroke, PaintsOverBlackNearItsStartAndLeavesTheOuterBlack) {
     ASSERT_TRUE(OPENFILLED(STATE, W, H, OPAQUEBLACK));
     PLACEPARTICLE(STATE, 4.6, 5.0);
     SCANSTROKE(STATE, 14);
-    EXPECT_EQ(PIXELWORD(5, 5), OPAQUE(60, 26, 11));
+    EXPECT_EQ(PIXELWORD(5, 5), OPAQUERGB(60, 26, 11));
     for (int32_t I = 9; I <= 19; ++I) EXPECT_EQ(PIXELWORD(I, 5), OPAQUEBLACK) << "column " << I;
 }
 
@@ -97,8 +98,8 @@ TEST(Stroke, PointsOffTheCanvasCountAsWhiteAndAreNotWritten) {
     // Points 0 and 1 are columns 30 and 31; the rest lie past the edge.
     PLACEPARTICLE(STATE, 29.6, 5.0);
     SCANSTROKE(STATE, 14);
-    EXPECT_EQ(PIXELWORD(30, 5), OPAQUE(242, 208, 194));
-    EXPECT_EQ(PIXELWORD(31, 5), OPAQUE(245, 220, 209));
+    EXPECT_EQ(PIXELWORD(30, 5), OPAQUERGB(242, 208, 194));
+    EXPECT_EQ(PIXELWORD(31, 5), OPAQUERGB(245, 220, 209));
     EXPECT_EQ(PIXELWORD(29, 5), OPAQUEBLACK);
     EXPECT_EQ(STATE.X, 44);
     EXPECT_EQ(STATE.N, -1);
