@@ -1,6 +1,7 @@
 # Shared steps of the end-to-end tests of velmora.scr under Wine, sourced by
 # the *_test.sh scripts. The caller sets DISPLAY (an X screen without a
-# window manager), WINEPREFIX (a booted prefix) and WINEDEBUG.
+# window manager), WINEPREFIX (a booted prefix) and WINEDEBUG, as
+# tools/in-wine-env.sh does.
 set -u
 
 FAILURES=0
@@ -14,13 +15,15 @@ fail() {
 
 pass() { echo "ok   $*"; }
 
+# Without them the test cannot run: tools/in-wine-env.sh makes both.
 need_environment() {
+  local HINT="run the test inside tools/in-wine-env.sh, e.g. bash tools/in-wine-env.sh ctest --preset windows -R fullscreen"
   if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
-    echo "FAIL no reachable X display (DISPLAY=${DISPLAY:-unset})"
+    echo "FAIL no reachable X display (DISPLAY=${DISPLAY:-unset}); $HINT"
     exit 1
   fi
   if [ -z "${WINEPREFIX:-}" ]; then
-    echo "FAIL WINEPREFIX is not set"
+    echo "FAIL WINEPREFIX is not set; $HINT"
     exit 1
   fi
 }
