@@ -6,11 +6,22 @@
 // Seeds the generator with S, opens a W x H canvas, paints it white and runs
 // N steps as the saver would (cycle after cycle, without the rest between
 // them), then writes the file and prints one line with the steps, the cycles
-// completed and the time taken. The file is written under a temporary name
-// beside FILE and renamed when complete, so a failed render leaves nothing.
-// Bad arguments and every failure: one line on standard error, exit code 2.
+// completed and the time taken. --help prints the rules of every option.
+//
+// FILE is checked and its temporary file created before anything is drawn,
+// so a path that cannot be written fails at once; the picture replaces FILE
+// only when complete (filereplace.h). Bad arguments and every failure: one
+// line on standard error, exit code 2; an interruption: one line, exit code
+// 128 + the signal number; FILE is left as it was in both cases.
+//
+// For tests, VELMORA_RENDER_TEST_STOP set to "steps" or "write" makes the
+// process stop itself (SIGSTOP, where there is one) once, after the first
+// slice of steps or after the header is written, so that a test can
+// interrupt it at that point and no other.
 #include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "bmpheader.h"
@@ -37,10 +48,12 @@ int FAILWITH(const std::string& MESSAGE) {
     return EXITBAD;
 }
 
-int FAILWRITING(std::FILE* OUTFILE, const std::string& TEMPPATH, const std::string& MESSAGE) {
-    if (OUTFILE != nullptr) std::fclose(OUTFILE);
-    std::remove(TEMPPATH.c_str());
-    return FAILWITH(MESSAGE);
+void STOPFORTEST(const char* POINT) {
+    const char* WANTED = std::getenv("VELMORA_RENDER_TEST_STOP");
+    if (WANTED == nullptr || std::string(WANTED) != POINT) return;
+#ifdef SIGSTOP
+    std::raise(SIGSTOP);
+#endif
 }
 
 }  // namespace
@@ -49,24 +62,28 @@ int main(int ARGC, char** ARGV) {
     RENDERARGS ARGS;
     std::string MESSAGE;
     if (PARSERENDERARGS(ARGC, ARGV, ARGS, MESSAGE) != 0) {
-        return FAILWITH(MESSAGE + " (usage: velmora-render --seed S --size WxH --steps N --out FILE.bmp)");
+        return FAILWITH(MESSAGE + " (usage: velmora-render --seed S --size WxH --steps N --out FILE.bmp;"
+                                  " --help tells more)");
+    }
+    if (ARGS.WANTSHELP != 0) {
+        std::fputs(RENDERUSAGE, stdout);
+        return std::fflush(stdout) == 0 ? 0 : EXITBAD;
     }
 
     unsigned char HEADER[BMPHEADERBYTES];
     if (MAKEBMPHEADER(ARGS.WIDTH, ARGS.HEIGHT, HEADER) != 0) {
         return FAILWITH("a " + std::to_string(ARGS.WIDTH) + "x" + std::to_string(ARGS.HEIGHT) +
-                        " picture is too large for a BMP file");
+                        " picture is too large for a BMP file, which holds at most 4294967295 bytes:"
+                        " 54 + W x H x 4, so W x H at most 1073741810");
     }
 
-    // Open the output first, so an unwritable path fails before the render.
-    const std::string TEMPPATH = ARGS.OUTPATH + ".part";
-    std::FILE* OUTFILE = std::fopen(TEMPPATH.c_str(), "wb");
-    if (OUTFILE == nullptr) return FAILWITH("cannot write " + ARGS.OUTPATH);
+    CATCHINTERRUPTS("velmora-render: interrupted by ", ", " + ARGS.OUTPATH + " left as it was");
+    if (OPENREPLACEMENT(ARGS.OUTPATH, FRESHNONCE(), MESSAGE) != 0) return FAILWITH(MESSAGE);
 
     if (OPENCANVAS(ARGS.WIDTH, ARGS.HEIGHT) != 0) {
-        return FAILWRITING(OUTFILE, TEMPPATH,
-                           "no memory for a " + std::to_string(ARGS.WIDTH) + "x" +
-                               std::to_string(ARGS.HEIGHT) + " canvas");
+        DROPREPLACEMENT();
+        return FAILWITH("no memory for a " + std::to_string(ARGS.WIDTH) + "x" + std::to_string(ARGS.HEIGHT) +
+                        " canvas");
     }
     static RUNSTATE STATE{};
 
@@ -79,6 +96,7 @@ int main(int ARGC, char** ARGV) {
     for (int64_t DONE = 0; DONE < ARGS.STEPS;) {
         const int64_t SLICE = ARGS.STEPS - DONE < STEPSPERSLICE ? ARGS.STEPS - DONE : STEPSPERSLICE;
         PASSES += RUNSTEPS(STATE, SLICE);
+        if (DONE == 0) STOPFORTEST("steps");
         DONE += SLICE;
         const double ELAPSED = SECONDSSINCE(START);
         if (ELAPSED - LASTREPORT >= 1.0 && DONE < ARGS.STEPS) {
@@ -89,15 +107,10 @@ int main(int ARGC, char** ARGV) {
     }
     const double SECONDS = SECONDSSINCE(START);
 
-    const size_t PIXELBYTES = static_cast<size_t>(BMPPIXELBYTES(ARGS.WIDTH, ARGS.HEIGHT));
-    const bool WRITTEN = std::fwrite(HEADER, 1, sizeof HEADER, OUTFILE) == sizeof HEADER &&
-                         std::fwrite(CANVASPTR(), 1, PIXELBYTES, OUTFILE) == PIXELBYTES;
-    const bool CLOSED = std::fclose(OUTFILE) == 0;
-    OUTFILE = nullptr;
-    if (!WRITTEN || !CLOSED) return FAILWRITING(OUTFILE, TEMPPATH, "cannot write " + ARGS.OUTPATH);
-    if (REPLACEFILE(TEMPPATH.c_str(), ARGS.OUTPATH.c_str()) != 0) {
-        return FAILWRITING(OUTFILE, TEMPPATH, "cannot write " + ARGS.OUTPATH);
-    }
+    if (WRITEREPLACEMENT(HEADER, sizeof HEADER, MESSAGE) != 0) return FAILWITH(MESSAGE);
+    STOPFORTEST("write");
+    if (WRITEREPLACEMENT(CANVASPTR(), BMPPIXELBYTES(ARGS.WIDTH, ARGS.HEIGHT), MESSAGE) != 0) return FAILWITH(MESSAGE);
+    if (FINISHREPLACEMENT(MESSAGE) != 0) return FAILWITH(MESSAGE);
 
     std::printf("velmora-render: %lld steps, %d cycles completed, %.3f s\n", static_cast<long long>(ARGS.STEPS),
                 CYCLESCOMPLETED(STATE, PASSES), SECONDS);

@@ -1,9 +1,39 @@
 #include "renderargs.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+
+const char RENDERUSAGE[] =
+    "usage: velmora-render --seed S --size WxH --steps N --out FILE.bmp\n"
+    "       velmora-render --help\n"
+    "\n"
+    "Draws the Velmora animation without a window and writes the picture as a\n"
+    "32-bit top-down BMP file.\n"
+    "\n"
+    "  --seed S    seeds the generator: a decimal number such as 42, -7.5, .5 or\n"
+    "              1e6 (optional sign, digits with an optional fraction, optional\n"
+    "              exponent; no blanks); |S| < 2^63 (9223372036854775808) once\n"
+    "              rounded to a double; only its whole part counts\n"
+    "  --size WxH  the picture, W and H whole numbers of 1 or more; the file,\n"
+    "              54 + W x H x 4 bytes, must fit the BMP limit of 4294967295\n"
+    "              bytes (W x H at most 1073741810), and the canvas needs\n"
+    "              W x H x 4 bytes of memory\n"
+    "  --steps N   steps to draw, a whole number from 0 to 922337203685477580\n"
+    "  --out FILE  the file to write: it must not exist or be a regular file; a\n"
+    "              folder, device or pipe is refused before anything is drawn\n"
+    "  --help, -h  prints this text\n"
+    "\n"
+    "The picture is written to a new temporary file in FILE's folder, which is\n"
+    "renamed over FILE only when complete: FILE is never seen half-written and\n"
+    "no other file is touched. A FILE that is replaced keeps its permission\n"
+    "bits; a new one gets those of any new file (0666 less the umask). A\n"
+    "symbolic link named FILE is replaced, never written through.\n"
+    "\n"
+    "Exit codes: 0 the picture is written; 2 bad arguments or a failure, told\n"
+    "in one line on standard error with its cause, FILE left as it was;\n"
+    "128 + the signal number when interrupted (130 for Ctrl+C), with the\n"
+    "temporary file removed and FILE left as it was.\n";
 
 namespace {
 
@@ -20,12 +50,33 @@ int32_t PARSEWHOLE(const char* TEXT, int64_t MAXIMUM, int64_t& VALUE) {
     return 0;
 }
 
+bool ISDIGIT(char C) { return C >= '0' && C <= '9'; }
+
+// The decimal form of a seed, checked before strtod reads it, because strtod
+// would also take blanks before the number, hexadecimal, "inf" and "nan".
+bool ISDECIMAL(const char* AT) {
+    if (*AT == '+' || *AT == '-') ++AT;
+    int32_t DIGITS = 0;
+    while (ISDIGIT(*AT)) ++AT, ++DIGITS;
+    if (*AT == '.') {
+        ++AT;
+        while (ISDIGIT(*AT)) ++AT, ++DIGITS;
+    }
+    if (DIGITS == 0) return false;
+    if (*AT == 'e' || *AT == 'E') {
+        ++AT;
+        if (*AT == '+' || *AT == '-') ++AT;
+        if (!ISDIGIT(*AT)) return false;
+        while (ISDIGIT(*AT)) ++AT;
+    }
+    return *AT == '\0';
+}
+
 int32_t PARSESEED(const char* TEXT, double& VALUE) {
-    if (*TEXT == '\0') return -1;
-    errno = 0;
+    if (!ISDECIMAL(TEXT)) return -1;
     char* END = nullptr;
     const double READ = std::strtod(TEXT, &END);
-    if (*END != '\0' || errno == ERANGE || !std::isfinite(READ)) return -1;
+    if (*END != '\0' || !std::isfinite(READ)) return -1;
     // The generator takes the seed truncated to a signed 64-bit integer.
     if (std::fabs(READ) >= 9223372036854775808.0) return -1;
     VALUE = READ;
@@ -53,35 +104,42 @@ int32_t FAIL(std::string& MESSAGE, const std::string& TEXT) {
 
 int32_t PARSERENDERARGS(int ARGC, const char* const* ARGV, RENDERARGS& ARGS, std::string& MESSAGE) {
     int32_t HAVESEED = 0, HAVESIZE = 0, HAVESTEPS = 0, HAVEOUT = 0;
-    ARGS = RENDERARGS{0.0, 0, 0, 0, std::string()};
+    ARGS = RENDERARGS{0.0, 0, 0, 0, std::string(), 0};
     for (int K = 1; K < ARGC; K += 2) {
         const std::string NAME = ARGV[K];
+        if (NAME == "--help" || NAME == "-h") {
+            ARGS.WANTSHELP = -1;
+            return 0;
+        }
         if (K + 1 >= ARGC) return FAIL(MESSAGE, "option " + NAME + " needs a value");
         const char* VALUE = ARGV[K + 1];
         int32_t* HAVE = nullptr;
-        int32_t GOOD = 0;
+        int32_t READRESULT = 0;  // 0 when VALUE is valid, as every parser here returns
         if (NAME == "--seed") {
             HAVE = &HAVESEED;
-            GOOD = PARSESEED(VALUE, ARGS.SEED);
+            READRESULT = PARSESEED(VALUE, ARGS.SEED);
         } else if (NAME == "--size") {
             HAVE = &HAVESIZE;
-            GOOD = PARSESIZE(VALUE, ARGS.WIDTH, ARGS.HEIGHT);
+            READRESULT = PARSESIZE(VALUE, ARGS.WIDTH, ARGS.HEIGHT);
         } else if (NAME == "--steps") {
             HAVE = &HAVESTEPS;
-            GOOD = PARSEWHOLE(VALUE, INT64_MAX / 10, ARGS.STEPS);
+            READRESULT = PARSEWHOLE(VALUE, RENDERSTEPSLIMIT, ARGS.STEPS);
         } else if (NAME == "--out") {
             HAVE = &HAVEOUT;
             ARGS.OUTPATH = VALUE;
-            GOOD = ARGS.OUTPATH.empty() ? -1 : 0;
+            READRESULT = ARGS.OUTPATH.empty() ? -1 : 0;
         } else {
             return FAIL(MESSAGE, "unknown option " + NAME);
         }
         if (*HAVE != 0) return FAIL(MESSAGE, "option " + NAME + " given twice");
         *HAVE = -1;
-        if (GOOD != 0) {
-            if (NAME == "--size") return FAIL(MESSAGE, "bad --size " + std::string(VALUE) + ": want WxH, each 1 or more");
-            if (NAME == "--steps") return FAIL(MESSAGE, "bad --steps " + std::string(VALUE) + ": want a whole number of 0 or more");
-            if (NAME == "--seed") return FAIL(MESSAGE, "bad --seed " + std::string(VALUE) + ": want a finite number");
+        if (READRESULT != 0) {
+            const std::string BAD = "bad " + NAME + " " + VALUE + ": ";
+            if (NAME == "--size") return FAIL(MESSAGE, BAD + "want WxH, whole numbers each 1 or more");
+            if (NAME == "--steps") return FAIL(MESSAGE, BAD + "want a whole number from 0 to " + std::to_string(RENDERSTEPSLIMIT));
+            if (NAME == "--seed") {
+                return FAIL(MESSAGE, BAD + "want a decimal number with |S| < 2^63, such as 42, -7.5 or 1e6");
+            }
             return FAIL(MESSAGE, "bad --out: want a file name");
         }
     }
