@@ -16,11 +16,8 @@
 #include "bmpheader.h"
 #include "headlessrun.h"
 #include "renderargs.h"
-
-#ifndef _WIN32
-#include <sys/wait.h>
-#include <unistd.h>
-#endif
+#include "rendertesting.h"
+#include "tempname.h"
 
 namespace {
 
@@ -37,30 +34,81 @@ TEST(RenderArgs, ReadsEveryOption) {
     EXPECT_EQ(ARGS.OUTPATH, "a.bmp");
 }
 
+TEST(RenderArgs, ReadsTheDecimalFormsOfASeed) {
+    const struct {
+        const char* TEXT;
+        double SEED;
+    } CASES[] = {
+        {"42", 42.0},
+        {"+5", 5.0},
+        {"-7.5", -7.5},
+        {".5", 0.5},
+        {"3.", 3.0},
+        {"1e6", 1e6},
+        {"-2.5E+3", -2500.0},
+        {"1e-400", 0.0},
+        // The largest doubles below 2^63.
+        {"9223372036854774784", 9223372036854774784.0},
+        {"-9223372036854774784", -9223372036854774784.0},
+    };
+    for (const auto& CASE : CASES) {
+        const char* ARGV[] = {"r", "--seed", CASE.TEXT, "--size", "8x8", "--steps", "5", "--out", "x.bmp"};
+        RENDERARGS ARGS;
+        std::string MESSAGE;
+        ASSERT_EQ(PARSERENDERARGS(9, ARGV, ARGS, MESSAGE), 0) << CASE.TEXT << ": " << MESSAGE;
+        EXPECT_EQ(ARGS.SEED, CASE.SEED) << CASE.TEXT;
+    }
+}
+
 TEST(RenderArgs, RefusesWhatIsNotAValidValue) {
+    const char* const SEEDRULE = ": want a decimal number with |S| < 2^63, such as 42, -7.5 or 1e6";
+    const char* const SIZERULE = ": want WxH, whole numbers each 1 or more";
+    const char* const STEPSRULE = ": want a whole number from 0 to 922337203685477580";
     const struct {
         const char* OPTION;
         const char* VALUE;
-        const char* MESSAGE;
+        const char* RULE;
     } CASES[] = {
-        {"--seed", "abc", "bad --seed abc: want a finite number"},
-        {"--seed", "12a", "bad --seed 12a: want a finite number"},
-        {"--seed", "nan", "bad --seed nan: want a finite number"},
-        {"--seed", "inf", "bad --seed inf: want a finite number"},
-        {"--seed", "1e300", "bad --seed 1e300: want a finite number"},
-        {"--seed", "", "bad --seed : want a finite number"},
-        {"--size", "0x10", "bad --size 0x10: want WxH, each 1 or more"},
-        {"--size", "10x0", "bad --size 10x0: want WxH, each 1 or more"},
-        {"--size", "-5x10", "bad --size -5x10: want WxH, each 1 or more"},
-        {"--size", "10x", "bad --size 10x: want WxH, each 1 or more"},
-        {"--size", "x10", "bad --size x10: want WxH, each 1 or more"},
-        {"--size", "10x10x", "bad --size 10x10x: want WxH, each 1 or more"},
-        {"--size", "2147483648x1", "bad --size 2147483648x1: want WxH, each 1 or more"},
-        {"--size", "1e3x5", "bad --size 1e3x5: want WxH, each 1 or more"},
-        {"--steps", "-1", "bad --steps -1: want a whole number of 0 or more"},
-        {"--steps", "1.5", "bad --steps 1.5: want a whole number of 0 or more"},
-        {"--steps", "99999999999999999999", "bad --steps 99999999999999999999: want a whole number of 0 or more"},
-        {"--out", "", "bad --out: want a file name"},
+        {"--seed", "abc", SEEDRULE},
+        {"--seed", "12a", SEEDRULE},
+        {"--seed", "nan", SEEDRULE},
+        {"--seed", "inf", SEEDRULE},
+        {"--seed", "-infinity", SEEDRULE},
+        {"--seed", "0x10", SEEDRULE},
+        {"--seed", "0x1p3", SEEDRULE},
+        // Blanks before and after alike: strtod alone would take the first.
+        {"--seed", " 5", SEEDRULE},
+        {"--seed", "5 ", SEEDRULE},
+        {"--seed", "\t5", SEEDRULE},
+        {"--seed", "", SEEDRULE},
+        {"--seed", "-", SEEDRULE},
+        {"--seed", ".", SEEDRULE},
+        {"--seed", "1e", SEEDRULE},
+        {"--seed", "1e+", SEEDRULE},
+        {"--seed", "1d5", SEEDRULE},
+        {"--seed", "--5", SEEDRULE},
+        {"--seed", "1e300", SEEDRULE},
+        {"--seed", "9223372036854775808", SEEDRULE},
+        // Below 2^63 as written, but the nearest double is 2^63.
+        {"--seed", "9223372036854775807", SEEDRULE},
+        {"--seed", "-9223372036854775807", SEEDRULE},
+        {"--size", "0x10", SIZERULE},
+        {"--size", "10x0", SIZERULE},
+        {"--size", "-5x10", SIZERULE},
+        {"--size", "10x", SIZERULE},
+        {"--size", "x10", SIZERULE},
+        {"--size", "10x10x", SIZERULE},
+        {"--size", " 8x8", SIZERULE},
+        {"--size", "8x8 ", SIZERULE},
+        {"--size", "2147483648x1", SIZERULE},
+        {"--size", "1e3x5", SIZERULE},
+        {"--steps", "-1", STEPSRULE},
+        {"--steps", "1.5", STEPSRULE},
+        {"--steps", " 5", STEPSRULE},
+        {"--steps", "5 ", STEPSRULE},
+        {"--steps", "922337203685477581", STEPSRULE},
+        {"--steps", "99999999999999999999", STEPSRULE},
+        {"--out", "", ""},
     };
     for (const auto& CASE : CASES) {
         std::vector<const char*> ARGV = {"velmora-render", "--seed", "1", "--size", "8x8", "--steps", "5",
@@ -72,8 +120,42 @@ TEST(RenderArgs, RefusesWhatIsNotAValidValue) {
         std::string MESSAGE;
         EXPECT_EQ(PARSERENDERARGS(static_cast<int>(ARGV.size()), ARGV.data(), ARGS, MESSAGE), -1)
             << CASE.OPTION << " " << CASE.VALUE;
-        EXPECT_EQ(MESSAGE, CASE.MESSAGE);
+        const std::string EXPECTED = std::strcmp(CASE.OPTION, "--out") == 0
+                                         ? std::string("bad --out: want a file name")
+                                         : std::string("bad ") + CASE.OPTION + " " + CASE.VALUE + CASE.RULE;
+        EXPECT_EQ(MESSAGE, EXPECTED);
     }
+}
+
+TEST(RenderArgs, TakesTheLargestStepCountItNames) {
+    const char* ARGV[] = {"r", "--seed", "1", "--size", "8x8", "--steps", "922337203685477580", "--out", "x"};
+    RENDERARGS ARGS;
+    std::string MESSAGE;
+    ASSERT_EQ(PARSERENDERARGS(9, ARGV, ARGS, MESSAGE), 0) << MESSAGE;
+    EXPECT_EQ(ARGS.STEPS, RENDERSTEPSLIMIT);
+    EXPECT_NE(std::string(RENDERUSAGE).find("from 0 to 922337203685477580"), std::string::npos);
+}
+
+TEST(RenderArgs, HelpInThePlaceOfAnOption) {
+    const std::vector<const char*> HELPS[] = {
+        {"r", "--help"},
+        {"r", "-h"},
+        {"r", "--seed", "1", "-h"},
+        {"r", "--help", "--colour"},
+    };
+    for (const auto& ARGV : HELPS) {
+        RENDERARGS ARGS;
+        std::string MESSAGE;
+        ASSERT_EQ(PARSERENDERARGS(static_cast<int>(ARGV.size()), ARGV.data(), ARGS, MESSAGE), 0);
+        EXPECT_EQ(ARGS.WANTSHELP, -1) << ARGV.size();
+    }
+    // As the value of --out, -h is a file name.
+    const char* ARGV[] = {"r", "--seed", "1", "--size", "8x8", "--steps", "5", "--out", "-h"};
+    RENDERARGS ARGS;
+    std::string MESSAGE;
+    ASSERT_EQ(PARSERENDERARGS(9, ARGV, ARGS, MESSAGE), 0);
+    EXPECT_EQ(ARGS.WANTSHELP, 0);
+    EXPECT_EQ(ARGS.OUTPATH, "-h");
 }
 
 TEST(RenderArgs, RefusesMissingUnknownAndRepeatedOptions) {
@@ -125,58 +207,52 @@ TEST(BmpHeader, RefusesSizesTheFormatCannotHold) {
     EXPECT_EQ(MAKEBMPHEADER(32768, 32767, HEADER), 0);
 }
 
+TEST(TempName, AShortNameInTheTargetsFolder) {
+    const struct {
+        const char* TARGET;
+        const char* SEPARATORS;
+        const char* FOLDER;
+    } CASES[] = {
+        {"pic.bmp", "/", ""},
+        {"/tmp/a/pic.bmp", "/", "/tmp/a/"},
+        {"/tmp/a/", "/", "/tmp/a/"},
+        {"a\\b.bmp", "/", ""},
+        {"C:\\pictures\\pic.bmp", "/\\:", "C:\\pictures\\"},
+        {"C:pic.bmp", "/\\:", "C:"},
+        {"d/e\\f.bmp", "/\\:", "d/e\\"},
+    };
+    for (const auto& CASE : CASES) {
+        EXPECT_EQ(TEMPPATHBESIDE(CASE.TARGET, 0x0123456789abcdefu, CASE.SEPARATORS),
+                  std::string(CASE.FOLDER) + ".velmora-render-0123456789abcdef.tmp")
+            << CASE.TARGET;
+    }
+    EXPECT_EQ(TEMPPATHBESIDE("x", 5, "/"), ".velmora-render-0000000000000005.tmp");
+}
+
+TEST(TempName, NoncesThatStartAlikeSoonDiffer) {
+    // Two runs whose first nonces differ in one bit, and the names each tries.
+    uint64_t A = 1000, B = 1001;
+    std::vector<uint64_t> SEEN;
+    for (int32_t K = 0; K < 50; ++K) {
+        A = NEXTNONCE(A);
+        B = NEXTNONCE(B);
+        SEEN.push_back(A);
+        SEEN.push_back(B);
+        EXPECT_GE(__builtin_popcountll(A ^ B), 10) << K;
+    }
+    std::sort(SEEN.begin(), SEEN.end());
+    EXPECT_EQ(std::adjacent_find(SEEN.begin(), SEEN.end()), SEEN.end());
+}
+
 #ifndef _WIN32
 
-struct OUTCOME {
-    int CODE;
-    std::string OUT, ERR;
-};
-
-class Renderer : public ::testing::Test {
-protected:
-    std::string DIR;
-
-    void SetUp() override {
-        char TEMPLATE[] = "/tmp/velmora-render-test-XXXXXX";
-        ASSERT_NE(mkdtemp(TEMPLATE), nullptr);
-        DIR = TEMPLATE;
-    }
-
-    void TearDown() override {
-        if (!DIR.empty()) std::system(("rm -rf '" + DIR + "'").c_str());
-    }
-
-    static std::string READ(const std::string& PATH) {
-        std::ifstream IN(PATH, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(IN), std::istreambuf_iterator<char>());
-    }
-
-    // Runs the renderer with ARGS (already quoted for the shell), under a
-    // memory limit in KiB when LIMIT is not 0.
-    OUTCOME RUN(const std::string& ARGS, long LIMIT = 0) const {
-        std::string COMMAND = "'" VELMORA_RENDER_PATH "' " + ARGS + " >'" + DIR + "/out' 2>'" + DIR + "/err'";
-        if (LIMIT != 0) COMMAND = "ulimit -v " + std::to_string(LIMIT) + "; exec " + COMMAND;
-        const int STATUS = std::system(COMMAND.c_str());
-        OUTCOME RESULT;
-        RESULT.CODE = WIFEXITED(STATUS) ? WEXITSTATUS(STATUS) : -1;
-        RESULT.OUT = READ(DIR + "/out");
-        RESULT.ERR = READ(DIR + "/err");
-        return RESULT;
-    }
-
-    // The names in DIR other than the captured output.
-    std::string LEFTOVERS() const {
-        const std::string LIST = DIR + "/list";
-        std::system(("ls -A '" + DIR + "' | grep -v -x -e out -e err -e list >'" + LIST + "'").c_str());
-        return READ(LIST);
-    }
-};
+using Renderer = RenderFolder;
 
 TEST_F(Renderer, BadArgumentsGetOneLineAndExitCodeTwoAndLeaveNoFile) {
     const std::string OUT = " --out '" + DIR + "/pic.bmp'";
     const struct {
         std::string ARGS;
-        const char* MESSAGE;
+        std::string MESSAGE;
     } CASES[] = {
         {"", "velmora-render: missing --seed"},
         {"--seed 1 --size 8x8 --steps 5", "velmora-render: missing --out"},
@@ -184,8 +260,13 @@ TEST_F(Renderer, BadArgumentsGetOneLineAndExitCodeTwoAndLeaveNoFile) {
         {"--seed 1 --size 0x8 --steps 5" + OUT, "velmora-render: bad --size 0x8"},
         {"--seed 1 --size 8x-3 --steps 5" + OUT, "velmora-render: bad --size 8x-3"},
         {"--seed 1 --size 8x8 --steps many" + OUT, "velmora-render: bad --steps many"},
-        {"--seed 1 --size 70000x70000 --steps 5" + OUT, "velmora-render: a 70000x70000 picture is too large for a BMP file"},
-        {"--seed 1 --size 8x8 --steps 5 --out '" + DIR + "/no/such/dir/pic.bmp'", "velmora-render: cannot write "},
+        {"--seed 1 --size 70000x70000 --steps 5" + OUT,
+         "velmora-render: a 70000x70000 picture is too large for a BMP file, which holds at most 4294967295 bytes:"
+         " 54 + W x H x 4, so W x H at most 1073741810\n"},
+        {"--seed 1 --size 8x8 --steps 5 --out '" + DIR + "/no/such/dir/pic.bmp'",
+         "velmora-render: cannot create a temporary file in the folder of " + DIR +
+             "/no/such/dir/pic.bmp: No such file or directory\n"},
+        {"--seed ' 5' --size 8x8 --steps 5" + OUT, "velmora-render: bad --seed  5: want a decimal number"},
     };
     for (const auto& CASE : CASES) {
         const OUTCOME RESULT = RUN(CASE.ARGS);
@@ -194,6 +275,19 @@ TEST_F(Renderer, BadArgumentsGetOneLineAndExitCodeTwoAndLeaveNoFile) {
         EXPECT_EQ(std::count(RESULT.ERR.begin(), RESULT.ERR.end(), '\n'), 1) << RESULT.ERR;
         EXPECT_EQ(RESULT.OUT, "");
         EXPECT_EQ(LEFTOVERS(), "") << CASE.ARGS;
+    }
+}
+
+TEST_F(Renderer, HelpPrintsTheRulesAndEndsWithZero) {
+    for (const char* ARGS : {"--help", "-h", "--seed 1 --help"}) {
+        const OUTCOME RESULT = RUN(ARGS);
+        EXPECT_EQ(RESULT.CODE, 0) << ARGS;
+        EXPECT_EQ(RESULT.OUT, RENDERUSAGE) << ARGS;
+        EXPECT_EQ(RESULT.ERR, "") << ARGS;
+    }
+    for (const char* RULE : {"|S| < 2^63", "4294967295", "from 0 to 922337203685477580", "folder, device or pipe is",
+                             "128 + the signal number"}) {
+        EXPECT_NE(std::string(RENDERUSAGE).find(RULE), std::string::npos) << RULE;
     }
 }
 
@@ -222,6 +316,7 @@ TEST_F(Renderer, WritesTheCanvasAndDrawsTheSamePictureTwice) {
     const std::string ONE = READ(FIRST);
     EXPECT_EQ(ONE, READ(SECOND));
     EXPECT_EQ(LEFTOVERS(), "first.bmp\nsecond.bmp\n");
+    EXPECT_EQ(RESULT.ERR, "");
 
     RUNSTATE& STATE = ZEROSTATE();
     ASSERT_TRUE(OPENFILLED(STATE, 97, 61, OPAQUEBLACK));
