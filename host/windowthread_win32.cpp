@@ -5,6 +5,7 @@
 #include "programend.h"
 #include "saverinfo.h"
 #include "screensaverkit.h"
+#include "windowwatch.h"
 
 namespace {
 
@@ -16,6 +17,23 @@ constexpr uint32_t FULLSCREENSTYLE = WS_POPUP | WS_VISIBLE | WS_MAXIMIZE;
 constexpr uint32_t FULLSCREENSTYLEEX = WS_EX_TOPMOST;
 constexpr uint32_t PREVIEWSTYLE = WS_CHILD;
 constexpr uint32_t PREVIEWSTYLEEX = 0;
+
+// How often the thread looks whether its window and the preview host are
+// still there, whatever else arrives.
+constexpr UINT WATCHINTERVALMS = 250;
+
+int32_t ASFLAG(BOOL VALUE) { return VALUE != 0 ? -1 : 0; }
+
+PREVIEWPARENTFACTS READPREVIEWPARENT(::HWND PARENT) {
+    const ::HWND DESKTOP = GetDesktopWindow();
+    PREVIEWPARENTFACTS FACTS{};
+    FACTS.ISWINDOW = ASFLAG(IsWindow(PARENT));
+    FACTS.ISDESKTOP = PARENT == DESKTOP ? -1 : 0;
+    // A message-only window's tree hangs from the message root, not from
+    // the desktop.
+    FACTS.UNDERDESKTOP = GetAncestor(GetAncestor(PARENT, GA_ROOT), GA_PARENT) == DESKTOP ? -1 : 0;
+    return FACTS;
+}
 
 }  // namespace
 
@@ -49,6 +67,12 @@ void WINDOWTHREAD(void* USERDATA) {
     }
 
     if (SAVERINFO.ISPREVIEW != 0) {
+        // A preview that could never be seen ends here, as one whose parent
+        // handle is no window at all.
+        if (PREVIEWPARENTUSABLE(READPREVIEWPARENT(SAVERINFO.HWNDPARENT)) == 0) {
+            GIVEBACKCLASSNAME();
+            ENDPROGRAM(0);
+        }
         SAVERINFO.STYLE = PREVIEWSTYLE;
         SAVERINFO.STYLEEX = PREVIEWSTYLEEX;
         GetWindowRect(SAVERINFO.HWNDPARENT, &SAVERINFO.BOUNDS);
@@ -70,8 +94,22 @@ void WINDOWTHREAD(void* USERDATA) {
 
     ShowWindow(SAVERINFO.HWND, SW_SHOW);
     UpdateWindow(SAVERINFO.HWND);
-    while (GetMessageA(&SAVERINFO.MESSAGE, nullptr, 0, 0) != 0) {
+    // A thread timer: its ticks come even when the window is gone with its
+    // own timer.
+    SetTimer(nullptr, 0, WATCHINTERVALMS, nullptr);
+    while (MESSAGELOOPGOESON(GetMessageA(&SAVERINFO.MESSAGE, nullptr, 0, 0)) != 0) {
+        const int32_t ACTION = CHOOSEWATCHACTION(SAVERINFO.ISPREVIEW, ASFLAG(IsWindow(SAVERINFO.HWND)),
+                                                 ASFLAG(IsWindow(SAVERINFO.HWNDPARENT)));
+        if (ACTION == WATCHLEAVE) break;
+        if (ACTION == WATCHDESTROY) {
+            DestroyWindow(SAVERINFO.HWND);
+            continue;
+        }
         TranslateMessage(&SAVERINFO.MESSAGE);
         DispatchMessageA(&SAVERINFO.MESSAGE);
     }
+    // However the loop ended (WM_QUIT from WM_DESTROY or from elsewhere, a
+    // failed GetMessageA, a window gone unannounced), the run cycle must
+    // end the process.
+    SAVERINFO.ISCLOSING.store(-1);
 }

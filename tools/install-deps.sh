@@ -8,7 +8,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   g++-mingw-w64-x86-64
   wine wine64
-  xvfb xdotool x11-utils imagemagick
+  xvfb xserver-xephyr xdotool x11-utils imagemagick
   libx11-dev libxext-dev xscreensaver x11-apps
   locales
 )

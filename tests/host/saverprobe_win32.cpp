@@ -4,6 +4,14 @@
 //   saverprobe fullscreen            waits for the one saver window and checks
 //                                    class, title, position, size and styles
 //   saverprobe count                 prints how many saver windows exist
+//   saverprobe monitors              prints the primary screen, the virtual
+//                                    screen and every monitor
+//   saverprobe desktop               prints the desktop window's handle
+//   saverprobe quit                  posts WM_QUIT to the thread of the one
+//                                    full-screen saver window
+//   saverprobe document L T R B      shows a white window at that screen
+//                                    rectangle until it is ended (at most
+//                                    five minutes)
 //   saverprobe dialog                waits for the about box, checks its
 //                                    caption, lines and button, prints the OK
 //                                    button's centre on the screen
@@ -16,6 +24,13 @@
 //                                    holds %HWND%), checks the child window,
 //                                    sends it input, destroys the host and
 //                                    checks the exit code
+//   saverprobe previewquit SCR ARG...  the same, but the saver is ended by a
+//                                    WM_QUIT posted to its window's thread
+//                                    while the host stays
+//   saverprobe previewhost           shows a 200x150 host window, prints
+//                                    "handle N", then "child" once a saver
+//                                    window is in it, and keeps the host
+//                                    until it is ended (at most five minutes)
 //
 // Exit code 0 when every check holds, 1 otherwise; each failed check prints
 // a line starting with "FAIL".
@@ -23,6 +38,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -112,6 +128,18 @@ bool SAMERECT(RECT A, RECT B) {
     return A.left == B.left && A.top == B.top && A.right == B.right && A.bottom == B.bottom;
 }
 
+RECT PRIMARYRECT() { return RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
+
+// The virtual screen, which holds every monitor, and the primary screen.
+RECT COVERRECT() {
+    const LONG X = GetSystemMetrics(SM_XVIRTUALSCREEN);
+    const LONG Y = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    RECT R{X, Y, X + GetSystemMetrics(SM_CXVIRTUALSCREEN), Y + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+    const RECT PRIMARY = PRIMARYRECT();
+    UnionRect(&R, &R, &PRIMARY);
+    return R;
+}
+
 int FULLSCREEN() {
     const HWND WINDOW = WAITFORWINDOW(SAVERCLASS, nullptr, 15000);
     CHECK(WINDOW != nullptr, "a saver window appears");
@@ -141,6 +169,65 @@ int FULLSCREEN() {
 
 int COUNT() {
     std::printf("%zu\n", TOPWINDOWS(SAVERCLASS, nullptr).size());
+    return 0;
+}
+
+BOOL CALLBACK PRINTMONITOR(HMONITOR MONITOR, HDC, LPRECT, LPARAM) {
+    MONITORINFO INFO{};
+    INFO.cbSize = sizeof INFO;
+    GetMonitorInfoA(MONITOR, &INFO);
+    PRINTRECT((INFO.dwFlags & MONITORINFOF_PRIMARY) != 0 ? "monitor primary" : "monitor other", INFO.rcMonitor);
+    return TRUE;
+}
+
+int MONITORS() {
+    std::printf("monitors %d\n", GetSystemMetrics(SM_CMONITORS));
+    PRINTRECT("screen", PRIMARYRECT());
+    PRINTRECT("virtual", COVERRECT());
+    EnumDisplayMonitors(nullptr, nullptr, PRINTMONITOR, 0);
+    return 0;
+}
+
+int DESKTOP() {
+    std::printf("%llu\n", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(GetDesktopWindow())));
+    return 0;
+}
+
+// WM_QUIT reaches the message loop as if something in the saver had posted
+// it, without the window being destroyed.
+bool POSTQUITTO(HWND WINDOW) {
+    const DWORD THREAD = GetWindowThreadProcessId(WINDOW, nullptr);
+    std::printf("WM_QUIT to thread %lu\n", static_cast<unsigned long>(THREAD));
+    return THREAD != 0 && PostThreadMessageA(THREAD, WM_QUIT, 0, 0) != 0;
+}
+
+int QUIT() {
+    const HWND WINDOW = WAITFORWINDOW(SAVERCLASS, nullptr, 15000);
+    CHECK(WINDOW != nullptr, "a saver window appears");
+    if (WINDOW == nullptr) return 1;
+    CHECK(POSTQUITTO(WINDOW), "WM_QUIT posted to the saver's window thread");
+    return FAILURES == 0 ? 0 : 1;
+}
+
+constexpr DWORD LONGESTHOLDMS = 300000;
+
+int DOCUMENT(char** ARGV) {
+    WNDCLASSA CLASS{};
+    CLASS.lpfnWndProc = DefWindowProcA;
+    CLASS.hInstance = GetModuleHandleA(nullptr);
+    CLASS.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    CLASS.lpszClassName = "VelmoraDocument";
+    RegisterClassA(&CLASS);
+    const RECT R{std::atol(ARGV[0]), std::atol(ARGV[1]), std::atol(ARGV[2]), std::atol(ARGV[3])};
+    const HWND DOCUMENTWINDOW = CreateWindowExA(0, CLASS.lpszClassName, "Document", WS_POPUP | WS_VISIBLE, R.left,
+                                                R.top, R.right - R.left, R.bottom - R.top, nullptr, nullptr,
+                                                CLASS.hInstance, nullptr);
+    CHECK(DOCUMENTWINDOW != nullptr, "the document window is made");
+    if (DOCUMENTWINDOW == nullptr) return 1;
+    RECT PLACED{};
+    GetWindowRect(DOCUMENTWINDOW, &PLACED);
+    PRINTRECT("document", PLACED);
+    PUMPFOR(LONGESTHOLDMS);
     return 0;
 }
 
@@ -324,7 +411,7 @@ long WAITFOREXIT(HANDLE PROCESS, DWORD TIMEOUTMS) {
     return static_cast<long>(CODE);
 }
 
-int PREVIEW(int ARGC, char** ARGV) {
+HWND MAKEPREVIEWHOST() {
     WNDCLASSA CLASS{};
     CLASS.lpfnWndProc = HOSTPROC;
     CLASS.hInstance = GetModuleHandleA(nullptr);
@@ -334,8 +421,33 @@ int PREVIEW(int ARGC, char** ARGV) {
     const HWND HOST = CreateWindowExA(0, CLASS.lpszClassName, "Preview host", WS_POPUP | WS_VISIBLE, 300, 200, 200,
                                       150, nullptr, nullptr, CLASS.hInstance, nullptr);
     CHECK(HOST != nullptr, "the host window is made");
+    if (HOST != nullptr) PUMPFOR(200);
+    return HOST;
+}
+
+// The host lives in this process and is killed with it; the test starts the
+// saver with the printed handle and ends this process once "child" shows.
+int PREVIEWHOST() {
+    const HWND HOST = MAKEPREVIEWHOST();
     if (HOST == nullptr) return 1;
-    PUMPFOR(200);
+    std::printf("handle %llu\n", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(HOST)));
+    const DWORD START = GetTickCount();
+    HWND CHILD = nullptr;
+    while (CHILD == nullptr && GetTickCount() - START < LONGESTHOLDMS) {
+        PUMPFOR(50);
+        CHILD = FindWindowExA(HOST, nullptr, SAVERCLASS, nullptr);
+    }
+    if (CHILD != nullptr) std::printf("child\n");
+    PUMPFOR(LONGESTHOLDMS);
+    return 1;
+}
+
+constexpr int ENDBYDESTROY = 0;
+constexpr int ENDBYQUIT = 1;
+
+int PREVIEW(int ARGC, char** ARGV, int ENDING) {
+    const HWND HOST = MAKEPREVIEWHOST();
+    if (HOST == nullptr) return 1;
     RECT HOSTRECT{};
     GetWindowRect(HOST, &HOSTRECT);
     PRINTRECT("host", HOSTRECT);
@@ -395,10 +507,16 @@ int PREVIEW(int ARGC, char** ARGV) {
         CHECK(IsWindow(CHILD) != 0, "the child is still there after the input");
     }
 
-    DestroyWindow(HOST);
+    if (ENDING == ENDBYQUIT) {
+        CHECK(CHILD != nullptr && POSTQUITTO(CHILD), "WM_QUIT posted to the saver's window thread");
+    } else {
+        DestroyWindow(HOST);
+    }
     const long CODE = WAITFOREXIT(INFO.hProcess, 20000);
     std::printf("exit code %ld\n", CODE);
-    CHECK(CODE == 0, "destroying the host ends the saver with exit code 0");
+    CHECK(CODE == 0, ENDING == ENDBYQUIT ? "WM_QUIT in its message loop ends the saver with exit code 0"
+                                         : "destroying the host ends the saver with exit code 0");
+    if (ENDING == ENDBYQUIT) CHECK(IsWindow(HOST) != 0, "the host is still there");
     return FAILURES == 0 ? 0 : 1;
 }
 
@@ -413,7 +531,15 @@ int main(int argc, char** argv) {
     if (COMMAND == "exists" && argc > 2) return EXISTS(argv[2]);
     if (COMMAND == "closebox" && argc > 2) return CLOSEBOX(argv[2]);
     if (COMMAND == "messagebox") return MESSAGEBOX();
-    if (COMMAND == "preview" && argc > 3) return PREVIEW(argc - 2, argv + 2);
-    std::printf("usage: saverprobe fullscreen|count|dialog|exists TITLE|closebox TITLE|messagebox|preview SCR ARG...\n");
+    if (COMMAND == "preview" && argc > 3) return PREVIEW(argc - 2, argv + 2, ENDBYDESTROY);
+    if (COMMAND == "previewquit" && argc > 3) return PREVIEW(argc - 2, argv + 2, ENDBYQUIT);
+    if (COMMAND == "previewhost") return PREVIEWHOST();
+    if (COMMAND == "monitors") return MONITORS();
+    if (COMMAND == "desktop") return DESKTOP();
+    if (COMMAND == "quit") return QUIT();
+    if (COMMAND == "document" && argc > 5) return DOCUMENT(argv + 2);
+    std::printf(
+        "usage: saverprobe fullscreen|count|monitors|desktop|quit|document L T R B|dialog|exists TITLE|closebox "
+        "TITLE|messagebox|preview SCR ARG...|previewquit SCR ARG...|previewhost\n");
     return 2;
 }

@@ -1,0 +1,114 @@
+# A saver that can no longer be seen ends in order with exit code 0 and
+# leaves no process behind: its preview host's process killed, a preview
+# parent that can never show it (the message-only parent, the desktop
+# window), and a WM_QUIT that reaches its message loop from elsewhere.
+# Usage: unseen_test.sh VELMORA_SCR SAVERPROBE
+. "$(dirname "$0")/winetest.sh"
+SCR=$1 PROBE=$2
+need_environment
+WORK=$(mktemp -d)
+HOSTPID=""
+stop_host() {
+  if [ -n "$HOSTPID" ] && kill -0 "$HOSTPID" 2>/dev/null; then
+    kill -KILL "$HOSTPID" 2>/dev/null
+    wait "$HOSTPID" 2>/dev/null
+  fi
+  HOSTPID=""
+}
+trap 'stop_saver; stop_host; rm -rf "$WORK"' EXIT
+
+SCRNAME=$(basename "$SCR")
+SCRW=$(windows_path "$(readlink -f "$SCR")")
+
+# Processes of this Wine prefix that run the saver, by process id: those
+# whose program (the first word of the command line) is the saver.
+saver_processes() {
+  local P PROGRAM
+  for P in /proc/[0-9]*; do
+    PROGRAM=""
+    { IFS= read -r -d '' PROGRAM <"$P/cmdline"; } 2>/dev/null
+    case "$PROGRAM" in */"$SCRNAME" | *\\"$SCRNAME" | "$SCRNAME") ;; *) continue ;; esac
+    if tr '\0' '\n' 2>/dev/null <"$P/environ" | grep -qxF "WINEPREFIX=$WINEPREFIX"; then echo "${P#/proc/}"; fi
+  done
+}
+
+# No process of the saver anywhere in the prefix within 10 seconds (Wine
+# may keep a process a moment longer than the loader).
+expect_no_process() {
+  local LEFT DEADLINE=$(( $(date +%s) + 10 ))
+  LEFT=$(saver_processes)
+  while [ -n "$LEFT" ] && [ "$(date +%s)" -lt "$DEADLINE" ]; do
+    sleep 0.1
+    LEFT=$(saver_processes)
+  done
+  if [ -z "$LEFT" ]; then pass "$1: no process left"; else fail "$1: processes left: $LEFT"; fi
+}
+
+# Exit code 0 within $2 seconds, and nothing left behind.
+expect_clean_end() {
+  expect_exit_zero "$1" "$2"
+  expect_no_process "$1"
+}
+
+# The line of FILE that starts with $2, waited for up to $3 seconds.
+wait_for_line() {
+  local DEADLINE=$(( $(date +%s) + $3 )) LINE
+  while [ "$(date +%s)" -lt "$DEADLINE" ]; do
+    LINE=$(grep -m 1 "^$2" "$1" 2>/dev/null)
+    if [ -n "$LINE" ]; then
+      echo "$LINE"
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# The preview host's process is killed while the saver runs in it: its
+# windows go, the saver's child with them, and nobody tells the saver.
+wine "$PROBE" previewhost >"$WORK/host.out" 2>/dev/null &
+HOSTPID=$!
+if LINE=$(wait_for_line "$WORK/host.out" handle 30); then
+  HANDLE=${LINE#handle }
+  start_saver "$SCR" /p "$HANDLE"
+  if wait_for_line "$WORK/host.out" child 30 >/dev/null; then
+    pass "velmora.scr /p $HANDLE: its child is in the host"
+    expect_running "velmora.scr /p $HANDLE: host alive" 0.5
+    stop_host
+    expect_clean_end "velmora.scr /p $HANDLE, host process killed" 10
+  else
+    fail "velmora.scr /p $HANDLE: no child window in the host"
+  fi
+else
+  fail "the preview host did not start"
+fi
+stop_saver
+stop_host
+
+# Parents in which the preview could never be seen end it at start, as a
+# handle that is no window at all does: HWND_MESSAGE (-3, also as its 32
+# bits unsigned) and the desktop window.
+DESKTOP=$(wine "$PROBE" desktop | tr -d '\r')
+for ARGS in "/p -3" "/p 4294967293" "/p $DESKTOP" "/P $DESKTOP"; do
+  # shellcheck disable=SC2086
+  start_saver "$SCR" $ARGS
+  expect_clean_end "velmora.scr $ARGS" 15
+done
+
+# WM_QUIT posted to the window thread ends the loop without WM_DESTROY; the
+# saver still ends, in full-screen mode and in preview mode.
+xdo mousemove 512 384
+start_saver "$SCR" /s
+if OUTPUT=$(wine "$PROBE" quit); then pass "velmora.scr /s: WM_QUIT posted"; else fail "velmora.scr /s: WM_QUIT"; fi
+echo "$OUTPUT" | sed 's/^/     /'
+expect_clean_end "velmora.scr /s, ended by WM_QUIT" 10
+
+if OUTPUT=$(timeout 120 wine "$PROBE" previewquit "$SCRW" /p %HWND%); then
+  pass "velmora.scr /p HANDLE: ended by WM_QUIT with exit code 0 while the host stays"
+else
+  fail "velmora.scr /p HANDLE, ended by WM_QUIT"
+fi
+echo "$OUTPUT" | sed 's/^/     /'
+expect_no_process "velmora.scr /p HANDLE, ended by WM_QUIT"
+
+finish
