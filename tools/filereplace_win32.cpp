@@ -106,6 +106,9 @@ void CATCHINTERRUPTS(const std::string& LEAD, const std::string& TAIL) {
 
 int32_t OPENREPLACEMENT(const std::string& TARGET, uint64_t FIRSTNONCE, std::string& MESSAGE) {
     PENDING.TARGET = TARGET;
+    AcquireSRWLockExclusive(&LOCK);
+    PENDING.RENAMED = 0;
+    ReleaseSRWLockExclusive(&LOCK);
     PENDING.WIDETARGET = LONGPATH(TARGET);
     if (PENDING.WIDETARGET.empty()) return FAIL(MESSAGE, "cannot write " + TARGET + ": " + SYSTEMTEXT(GetLastError()));
     if (PENDING.WIDETARGET.rfind(L"\\\\.\\", 0) == 0) {
