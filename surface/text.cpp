@@ -96,6 +96,31 @@ int32_t ISOVERFLOW(std::string_view NUMBER, bool HEX) {
     return POSITION * DIGITWEIGHT + EXPONENT > 0 ? -1 : 0;
 }
 
+// Length of the hexadecimal number at the start of NUMBER (the text after
+// "0x"): digits with at most one point, then a binary exponent only where
+// "p" or "P" is followed by at most one sign and at least one decimal digit.
+// The standard library's hexadecimal reader also takes two signs ("p+-1")
+// as an exponent, so it is handed exactly this much and no more.
+size_t HEXNUMBERLENGTH(std::string_view NUMBER) {
+    size_t AT = 0;
+    bool SEENPOINT = false;
+    for (; AT < NUMBER.size(); ++AT) {
+        if (NUMBER[AT] == '.' && !SEENPOINT) {
+            SEENPOINT = true;
+        } else if (!ISHEXDIGIT(NUMBER[AT])) {
+            break;
+        }
+    }
+    if (AT < NUMBER.size() && (NUMBER[AT] == 'p' || NUMBER[AT] == 'P')) {
+        size_t DIGITS = AT + 1;
+        if (DIGITS < NUMBER.size() && (NUMBER[DIGITS] == '+' || NUMBER[DIGITS] == '-')) ++DIGITS;
+        if (DIGITS < NUMBER.size() && ISDECIMALDIGIT(NUMBER[DIGITS])) {
+            for (AT = DIGITS; AT < NUMBER.size() && ISDECIMALDIGIT(NUMBER[AT]);) ++AT;
+        }
+    }
+    return AT;
+}
+
 // The standard decimal reader on TEXT: white space, sign, then a decimal or
 // hexadecimal number, infinity or not-a-number; 0 when no number begins.
 double READDECIMAL(std::string_view TEXT) {
@@ -117,7 +142,7 @@ double READDECIMAL(std::string_view TEXT) {
     if (REST.size() >= 2 && REST[0] == '0' && (REST[1] == 'x' || REST[1] == 'X')) {
         // Without hexadecimal digits after it, "0x" reads as the number 0.
         if (STARTSDIGITS(2, true)) {
-            const std::string_view NUMBER = REST.substr(2);
+            const std::string_view NUMBER = REST.substr(2, HEXNUMBERLENGTH(REST.substr(2)));
             const auto RESULT = std::from_chars(NUMBER.data(), NUMBER.data() + NUMBER.size(), VALUE,
                                                 std::chars_format::hex);
             if (RESULT.ec == std::errc::result_out_of_range) {
@@ -134,10 +159,11 @@ double READDECIMAL(std::string_view TEXT) {
         }
     } else if (!REST.empty() && (REST[0] == 'i' || REST[0] == 'I' || REST[0] == 'n' || REST[0] == 'N')) {
         // Infinity and not-a-number in their standard spellings; anything
-        // else starting with these letters is no number.
+        // else starting with these letters is no number, and its sign goes
+        // with it: +0.
         const auto RESULT =
             std::from_chars(REST.data(), REST.data() + REST.size(), VALUE, std::chars_format::general);
-        if (RESULT.ec != std::errc()) VALUE = 0.0;
+        if (RESULT.ec != std::errc()) return 0.0;
     } else {
         return 0.0;
     }

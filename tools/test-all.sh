@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds every configuration of Velmora and runs
-# all of its tests: native (debug, sanitizers, optimised), the fuzz target,
+# all of its tests: native (debug, sanitizers, optimised), the fuzz corpus,
 # the benchmark, and the Windows build under Wine on a private Xvfb screen.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -8,7 +8,6 @@ cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
 
 JOBS=$(nproc)
-FUZZSECONDS=${VELMORA_FUZZ_SECONDS:-30}
 
 step() { printf '\n=== %s\n' "$*"; }
 build() {
@@ -33,11 +32,17 @@ build release
 ctest --preset release
 build/release/bench/velmora-bench
 
-step "fuzzing number parsing for ${FUZZSECONDS} s"
+# The checked-in corpus (seeds, every input that ever failed, and what longer
+# runs of tools/fuzz.sh learnt) is replayed, then mutated with a fixed seed
+# for a fixed number of runs: the same commit always gives the same answer.
+# What the run learns goes to a scratch folder, so nothing carries over.
+step "number parsing: the fuzz corpus replayed with a fixed seed"
 build fuzz
-mkdir -p build/fuzz/corpus
-build/fuzz/tests/fuzz/velmora_parsenumber_fuzz -max_total_time="$FUZZSECONDS" \
-  -print_final_stats=1 build/fuzz/corpus tests/fuzz/seeds
+FUZZNEW=build/fuzz/replay-learnt
+rm -rf "$FUZZNEW"
+mkdir -p "$FUZZNEW" build/fuzz/artifacts
+build/fuzz/tests/fuzz/velmora_parsenumber_fuzz -seed=1 -runs=500000 -print_final_stats=1 \
+  -artifact_prefix=build/fuzz/artifacts/ "$FUZZNEW" tests/fuzz/seeds tests/fuzz/regressions tests/fuzz/corpus
 
 step "Windows build, tests under Wine"
 build windows

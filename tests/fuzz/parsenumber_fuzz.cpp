@@ -7,6 +7,9 @@
 //   from the last 16 or 64 digits alone;
 // - otherwise D and d read as E and e, and the value equals that of the C
 //   library's decimal reader in the C locale on the same text.
+// Values are compared as bit patterns, so -0 and +0 differ; not-a-numbers
+// match any other of the same sign.
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -24,8 +27,8 @@ void REQUIRE(bool CONDITION) {
 }
 
 bool SAMEVALUE(double A, double B) {
-    if (std::isnan(A) || std::isnan(B)) return std::isnan(A) && std::isnan(B);
-    return A == B;
+    if (std::isnan(A) || std::isnan(B)) return std::isnan(A) && std::isnan(B) && std::signbit(A) == std::signbit(B);
+    return std::bit_cast<uint64_t>(A) == std::bit_cast<uint64_t>(B);
 }
 
 std::string ONLYCHARACTERS(std::string_view TEXT, const char* ALLOWED) {
@@ -51,15 +54,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* DATA, size_t SIZE) {
     const double VALUE = PARSENUMBER(TEXT);
 
     const size_t FIRST = TEXT.find_first_not_of(' ');
-    if (FIRST == std::string_view::npos) REQUIRE(VALUE == 0.0);
+    if (FIRST == std::string_view::npos) REQUIRE(SAMEVALUE(VALUE, 0.0));
     REQUIRE(SAMEVALUE(PARSENUMBER("   " + std::string(TEXT)), VALUE));
 
-    if (SIZE >= 2 && TEXT[0] == '0' && (TEXT[1] == 'x' || TEXT[1] == 'X')) REQUIRE(VALUE == 0.0);
+    if (SIZE >= 2 && TEXT[0] == '0' && (TEXT[1] == 'x' || TEXT[1] == 'X')) REQUIRE(SAMEVALUE(VALUE, 0.0));
 
     const std::string HEXDIGITS = ONLYCHARACTERS(TEXT, "0123456789abcdefABCDEF");
-    REQUIRE(PARSENUMBER("&H" + HEXDIGITS) == WRAPPEDVALUE(HEXDIGITS, 16, 16));
+    REQUIRE(SAMEVALUE(PARSENUMBER("&H" + HEXDIGITS), WRAPPEDVALUE(HEXDIGITS, 16, 16)));
     const std::string BINARYDIGITS = ONLYCHARACTERS(TEXT, "01");
-    REQUIRE(PARSENUMBER("&b" + BINARYDIGITS) == WRAPPEDVALUE(BINARYDIGITS, 2, 64));
+    REQUIRE(SAMEVALUE(PARSENUMBER("&b" + BINARYDIGITS), WRAPPEDVALUE(BINARYDIGITS, 2, 64)));
 
     if (FIRST == std::string_view::npos) return 0;
     const std::string_view REST = TEXT.substr(FIRST);

@@ -2,9 +2,12 @@
 // under a locale whose decimal point is a comma.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <ostream>
 #include <string>
 
 #include "text.h"
@@ -28,6 +31,8 @@ struct NUMBERCASE {
     std::string TEXT;
     double VALUE;
 };
+
+void PrintTo(const NUMBERCASE& CASE, std::ostream* OUT) { *OUT << '"' << CASE.TEXT << '"'; }
 
 const NUMBERCASE NUMBERCASES[] = {
     // The documented table.
@@ -97,13 +102,37 @@ const NUMBERCASE NUMBERCASES[] = {
     {"\t0xg", 0},
     {"\t0x.8", 0.5},
     {"12\0" "34"s, 12},
+    // A binary exponent needs digits after its one optional sign: "p+-"
+    // starts none, so reading stops at "p" (and D reads as E, as anywhere).
+    {"\t-0x.F1e40D01p+-01110", -0x.F1e40E01p0},
+    {"\t0x1p-+3", 1},
+    {"\t0x1p+", 1},
+    {"\t0x1P3", 8},
+    {"\t0x1p+3x", 8},
+    // A sign with no number after it is no number: +0, not -0. A zero with
+    // a minus sign is a number, -0.
+    {"-i", 0},
+    {"-n", 0},
+    {"\t-i", 0},
+    {"-in", 0},
+    {"+nanny", std::numeric_limits<double>::quiet_NaN()},
+    {"-0", -0.0},
+    {"-0x", -0.0},
 };
+
+// Equal as bit patterns, so -0 and +0 differ; any two not-a-numbers of the
+// same sign are the same.
+bool SAMENUMBER(double A, double B) {
+    if (std::isnan(A) || std::isnan(B)) return std::isnan(A) && std::isnan(B) && std::signbit(A) == std::signbit(B);
+    return std::bit_cast<uint64_t>(A) == std::bit_cast<uint64_t>(B);
+}
 
 class NumberParsing : public ::testing::TestWithParam<NUMBERCASE> {};
 
 TEST_P(NumberParsing, GivesTheValue) {
     const NUMBERCASE& CASE = GetParam();
-    EXPECT_EQ(PARSENUMBER(CASE.TEXT), CASE.VALUE) << '"' << CASE.TEXT << '"';
+    const double VALUE = PARSENUMBER(CASE.TEXT);
+    EXPECT_TRUE(SAMENUMBER(VALUE, CASE.VALUE)) << '"' << CASE.TEXT << "\" gives " << VALUE << ", not " << CASE.VALUE;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, NumberParsing, ::testing::ValuesIn(NUMBERCASES));
@@ -138,7 +167,7 @@ TEST(NumberParsing, IgnoresTheLocalesDecimalPoint) {
     if (SET == nullptr) GTEST_SKIP() << "no de_DE locale installed";
     ASSERT_STREQ(std::localeconv()->decimal_point, ",");
     for (const NUMBERCASE& CASE : NUMBERCASES) {
-        EXPECT_EQ(PARSENUMBER(CASE.TEXT), CASE.VALUE) << '"' << CASE.TEXT << '"';
+        EXPECT_TRUE(SAMENUMBER(PARSENUMBER(CASE.TEXT), CASE.VALUE)) << '"' << CASE.TEXT << '"';
     }
     EXPECT_EQ(PARSENUMBER("2.75"), 2.75);
     EXPECT_EQ(PARSENUMBER("2,75"), 2.0);
