@@ -9,9 +9,9 @@
 // The record owns nothing but the text of CLASSNAME; its handles belong to
 // the platform and are never released by the host. Destruction (during the
 // orderly end, on whichever thread ends the process) releases that text -
-// unless the window thread is handing it to the platform at that moment,
-// in which case the text is left to the end of the process (see
-// TAKECLASSNAME).
+// unless the window thread is handing it to the platform at that moment
+// (see TAKECLASSNAME) or the end began with a fault (ENDINGONFAULT), in
+// which cases the text is left to the end of the process.
 #pragma once
 #include <windows.h>
 

@@ -1,5 +1,7 @@
 #include "saverinfo.h"
 
+#include "programend.h"
+
 // Static storage: every byte zero before any constructor runs, and
 // SAVERINFORECORD has no constructor of its own, so the record is complete
 // before main.
@@ -27,9 +29,11 @@ void GIVEBACKCLASSNAME() {
 }
 
 // The only thing the record releases. When the window thread holds the text,
-// the platform may be reading it: it stays, and goes with the process.
+// the platform may be reading it, and after a fault the allocator itself may
+// be the broken part: then it stays, and goes with the process.
 SAVERINFORECORD::~SAVERINFORECORD() {
     if (CLASSNAMEGATE.exchange(NAMECLOSED) != NAMEFREE) return;
+    if (ENDINGONFAULT() != 0) return;
     delete[] CLASSNAME;
     CLASSNAME = nullptr;
 }

@@ -1,19 +1,16 @@
 #include <cstdint>
 
 #include "canvas.h"
-#include "errornumbers.h"
 #include "errorstate.h"
-#include "programend.h"
 #include "saverinfo.h"
+#include "screencanvas.h"
 #include "screensaverkit.h"
 
 void SETUPSCREENMODE() {
     NAMELOCATION("QZ_ScreenSaverKit", "SETUPSCREENMODE");
     SAVERINFO.SCRWIDTH = static_cast<uint32_t>(GetSystemMetrics(SM_CXSCREEN));
     SAVERINFO.SCRHEIGHT = static_cast<uint32_t>(GetSystemMetrics(SM_CYSCREEN));
-    if (OPENCANVAS(static_cast<int32_t>(SAVERINFO.SCRWIDTH), static_cast<int32_t>(SAVERINFO.SCRHEIGHT)) != 0) {
-        ABORTREPORT(THREADERRORSTATE().ERRORNUMBER, CANVASREFUSEDLINE, "QZ_ScreenSaverKit");
-    }
+    OPENSCREENCANVAS(static_cast<int32_t>(SAVERINFO.SCRWIDTH), static_cast<int32_t>(SAVERINFO.SCRHEIGHT));
 
     BITMAPV4HEADER& HEADER = SAVERINFO.BV4HEADER;
     HEADER.bV4Size = sizeof(BITMAPV4HEADER);

@@ -16,6 +16,7 @@ std::atomic<ENDHOOK> HOOK{nullptr};
 // -1 from the moment the first caller begins the end; later callers see it.
 std::atomic<int32_t> ENDING{0};
 std::atomic<int32_t> ENDCODE{0};
+std::atomic<int32_t> FAULTEND{0};
 thread_local int32_t RUNSTHEEND = 0;
 
 // The pending report: claimed once (1), then published (2). It is a plain
@@ -106,6 +107,7 @@ int32_t BEGINEND(int32_t CODE) {
         if (FAULT != 0 || RUNSTHEEND != 0) FINISHNOW(TEXT, LENGTH, ERRORNUMBER);
         AWAITEND();
     }
+    if (FAULT != 0) FAULTEND.store(-1);
     STOREPENDING(TEXT, LENGTH, ERRORNUMBER);
     RUNEND(ERRORNUMBER);
 }
@@ -127,3 +129,5 @@ void ABORTREPORT(int32_t ERRORNUMBER, int32_t LINE, const char* MODULE) {
 }
 
 void ENDONFAULT(int32_t ERRORNUMBER) { REPORTANDEND(ERRORNUMBER, -1, nullptr, -1); }
+
+int32_t ENDINGONFAULT() { return FAULTEND.load(); }

@@ -23,6 +23,10 @@
 // way writes the pending report (its own when there is none yet) and ends
 // the process at once with the report's error number.
 //
+// ENDINGONFAULT() is -1 from the moment an end that ENDONFAULT began is under
+// way, else 0. The fault may have struck inside the allocator, so the end's
+// steps then release no memory: the process end takes it all back.
+//
 // Implemented once, in portable C++.
 #pragma once
 #include <cstdint>
@@ -33,3 +37,4 @@ void SETENDHOOK(ENDHOOK HOOK);
 [[noreturn]] void ENDPROGRAM(int32_t CODE);
 [[noreturn]] void ABORTREPORT(int32_t ERRORNUMBER, int32_t LINE, const char* MODULE);
 [[noreturn]] void ENDONFAULT(int32_t ERRORNUMBER);
+int32_t ENDINGONFAULT();

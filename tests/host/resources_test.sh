@@ -1,9 +1,9 @@
 # The resources compiled into velmora.scr, read back from the executable:
-# the about box template, the manifest, the name and the version; and the
-# variant without the about box.
-# Usage: resources_test.sh WINDRES VELMORA_SCR NOSETTINGS_SCR
+# the about box template, the manifest, the name and the version; the
+# variant without the about box; and the main thread's stack size.
+# Usage: resources_test.sh WINDRES OBJDUMP VELMORA_SCR NOSETTINGS_SCR
 . "$(dirname "$0")/winetest.sh"
-WINDRES=$1 SCR=$2 NOSETTINGS=$3
+WINDRES=$1 OBJDUMP=$2 SCR=$3 NOSETTINGS=$4
 
 RESOURCES=$("$WINDRES" -i "$SCR" -O rc) || { echo "FAIL windres cannot read $SCR"; exit 1; }
 
@@ -75,5 +75,12 @@ expect_text "velmora-nosettings.scr holds every other resource" \
   "$(printf '%s\n' "$WITHOUTDIALOG" | grep -v -e '^$' -e '^LANGUAGE')"
 expect_text "velmora-nosettings.scr: all in English (United States)" \
   "$(printf '%s\n' "$OTHER" | grep '^LANGUAGE' | sort -u)" "LANGUAGE 9, 1"
+
+# The main thread reserves 1 MiB of stack, as every thread that the saver
+# starts does.
+for EXECUTABLE in "$SCR" "$NOSETTINGS"; do
+  expect_text "$(basename "$EXECUTABLE"): main thread stack reserve 1 MiB" \
+    "$("$OBJDUMP" -p "$EXECUTABLE" | awk '$1 == "SizeOfStackReserve" { print $2 }')" "0000000000100000"
+done
 
 finish

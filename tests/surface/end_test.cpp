@@ -54,6 +54,8 @@ const std::string LONGREPORT =
 INSTANTIATE_TEST_SUITE_P(
     Probe, EndOfProcess,
     ::testing::Values(ENDCASE{"canvas", 1, CANVASREPORT.c_str()},
+                      ENDCASE{"canvasnomemory", 1, CANVASREPORT.c_str()},
+                      ENDCASE{"outofmemory", 14, ABORTREPORTTEXT.c_str()},
                       ENDCASE{"memoryfault", 12, MAINFAULT.c_str()},
                       ENDCASE{"windowfault", 12, WINDOWFAULT.c_str()},
                       ENDCASE{"stackoverflow", 12, MAINFAULT.c_str()},

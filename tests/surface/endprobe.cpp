@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "arguments.h"
@@ -16,11 +17,15 @@
 #include "errorstate.h"
 #include "processstart.h"
 #include "programend.h"
+#include "screencanvas.h"
 #include "thread.h"
 
 // A caught fault runs the end, static destruction included, from its signal
 // handler; ThreadSanitizer would report every such call as signal-unsafe.
-extern "C" const char* __tsan_default_options() { return "report_signal_unsafe=0"; }
+// A canvas too large for memory must come back as a refusal under the
+// sanitizers too, not end in their own report.
+extern "C" const char* __tsan_default_options() { return "report_signal_unsafe=0:allocator_may_return_null=1"; }
+extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1"; }
 
 namespace {
 
@@ -66,10 +71,20 @@ STANDINRECORD SAVERINFO = {-1};
 
 void WRITEHOOKMARKER() { WRITEMARKER("[hook]"); }
 
-// The host's canvas set-up when the canvas is refused.
-void SETUPSCREENMODE() {
-    NAMELOCATION("QZ_ScreenSaverKit", "SETUPSCREENMODE");
-    if (OPENCANVAS(0, 600) != 0) ABORTREPORT(THREADERRORSTATE().ERRORNUMBER, CANVASREFUSEDLINE, "QZ_ScreenSaverKit");
+// The host's canvas step, refused for its size.
+void OPENREFUSEDCANVAS() { OPENSCREENCANVAS(0, 600); }
+
+// Memory that cannot be had, asked for the way the program's own texts ask:
+// the runtime's allocation fails and throws. The sanitizers' allocators end
+// the process with their own report instead, so there the probe throws what
+// the runtime's allocation would.
+void EXHAUSTMEMORY() {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    throw std::bad_alloc();
+#else
+    char* volatile BLOCK = new char[SIZE_MAX / 4];
+    if (BLOCK != nullptr) WRITEMARKER("[allocated]");
+#endif
 }
 
 void SCREENSAVERPROC(void*) {
@@ -93,11 +108,13 @@ int main(int ARGC, char** ARGV) {
     NAMELOCATION("Velmora", "");
     MODE = ARGC > 1 ? ARGV[1] : "";
 
-    if (MODE == "canvas") SETUPSCREENMODE();
+    if (MODE == "canvas") OPENREFUSEDCANVAS();
+    if (MODE == "canvasnomemory") OPENSCREENCANVAS(INT32_MAX, INT32_MAX);
     if (MODE == "order") {
         SETENDHOOK(WRITEHOOKMARKER);
-        SETUPSCREENMODE();
+        OPENREFUSEDCANVAS();
     }
+    if (MODE == "outofmemory") EXHAUSTMEMORY();
     if (MODE == "memoryfault") WRITETHROUGHNULL();
     if (MODE == "windowfault") {
         STARTTHREAD(SCREENSAVERPROC, nullptr, 0);
@@ -133,7 +150,7 @@ int main(int ARGC, char** ARGV) {
     if (MODE == "fpe") std::raise(SIGFPE);
     if (MODE == "divide") return DIVIDEBYZERO();
     if (MODE == "stackoverflow") return RECURSEFOREVER(0);
-    if (MODE == "faultinend") SETUPSCREENMODE();
+    if (MODE == "faultinend") OPENREFUSEDCANVAS();
     if (MODE == "faultinnormalend" || MODE == "endinend") ENDPROGRAM(0);
     if (MODE == "abort") std::abort();
     ENDPROGRAM(0);
