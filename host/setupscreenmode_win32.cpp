@@ -1,10 +1,24 @@
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "canvas.h"
+#include "canvasheader.h"
 #include "errorstate.h"
 #include "saverinfo.h"
 #include "screencanvas.h"
 #include "screensaverkit.h"
+
+// The portable header fill writes the leading fields of the platform's header.
+static_assert(sizeof(BITMAPV4HEADER) == CANVASHEADERV4SIZE);
+static_assert(offsetof(BITMAPV4HEADER, bV4Size) == offsetof(CANVASHEADER, SIZE));
+static_assert(offsetof(BITMAPV4HEADER, bV4Width) == offsetof(CANVASHEADER, WIDTH));
+static_assert(offsetof(BITMAPV4HEADER, bV4Height) == offsetof(CANVASHEADER, HEIGHT));
+static_assert(offsetof(BITMAPV4HEADER, bV4Planes) == offsetof(CANVASHEADER, PLANES));
+static_assert(offsetof(BITMAPV4HEADER, bV4BitCount) == offsetof(CANVASHEADER, BITCOUNT));
+static_assert(offsetof(BITMAPV4HEADER, bV4V4Compression) == offsetof(CANVASHEADER, COMPRESSION));
+static_assert(offsetof(BITMAPV4HEADER, bV4SizeImage) == offsetof(CANVASHEADER, SIZEIMAGE));
+static_assert(offsetof(BITMAPV4HEADER, bV4XPelsPerMeter) == sizeof(CANVASHEADER));
 
 void SETUPSCREENMODE() {
     NAMELOCATION("QZ_ScreenSaverKit", "SETUPSCREENMODE");
@@ -12,15 +26,9 @@ void SETUPSCREENMODE() {
     SAVERINFO.SCRHEIGHT = static_cast<uint32_t>(GetSystemMetrics(SM_CYSCREEN));
     OPENSCREENCANVAS(static_cast<int32_t>(SAVERINFO.SCRWIDTH), static_cast<int32_t>(SAVERINFO.SCRHEIGHT));
 
-    BITMAPV4HEADER& HEADER = SAVERINFO.BV4HEADER;
-    HEADER.bV4Size = sizeof(BITMAPV4HEADER);
-    HEADER.bV4Width = static_cast<LONG>(SAVERINFO.SCRWIDTH);
-    // Negative height: the first row in memory is the top row, as in the canvas.
-    HEADER.bV4Height = -static_cast<LONG>(SAVERINFO.SCRHEIGHT);
-    HEADER.bV4Planes = 1;
-    HEADER.bV4BitCount = 32;
-    HEADER.bV4V4Compression = BI_RGB;
-    HEADER.bV4SizeImage = SAVERINFO.SCRWIDTH * SAVERINFO.SCRHEIGHT * 4u;
+    CANVASHEADER FIELDS{};
+    FILLCANVASHEADER(FIELDS, SAVERINFO.SCRWIDTH, SAVERINFO.SCRHEIGHT);
+    std::memcpy(&SAVERINFO.BV4HEADER, &FIELDS, sizeof FIELDS);
 
     // The desktop as it is now becomes the canvas's first picture. None of
     // these handles is released: the platform reclaims them with the process.

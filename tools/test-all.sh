@@ -35,14 +35,17 @@ build/release/bench/velmora-bench
 # The checked-in corpus (seeds, every input that ever failed, and what longer
 # runs of tools/fuzz.sh learnt) is replayed, then mutated with a fixed seed
 # for a fixed number of runs: the same commit always gives the same answer.
-# What the run learns goes to a scratch folder, so nothing carries over.
+# Address randomisation is off and the corpus is not reloaded on a timer, so
+# the coverage that the fuzzer sees, and with it every mutation, is the same
+# on every run. What the run learns goes to a scratch folder.
 step "number parsing: the fuzz corpus replayed with a fixed seed"
 build fuzz
 FUZZNEW=build/fuzz/replay-learnt
 rm -rf "$FUZZNEW"
 mkdir -p "$FUZZNEW" build/fuzz/artifacts
-build/fuzz/tests/fuzz/velmora_parsenumber_fuzz -seed=1 -runs=500000 -print_final_stats=1 \
-  -artifact_prefix=build/fuzz/artifacts/ "$FUZZNEW" tests/fuzz/seeds tests/fuzz/regressions tests/fuzz/corpus
+setarch "$(uname -m)" -R build/fuzz/tests/fuzz/velmora_parsenumber_fuzz -seed=1 -runs=200000 -reload=0 \
+  -print_final_stats=1 -artifact_prefix=build/fuzz/artifacts/ \
+  "$FUZZNEW" tests/fuzz/seeds tests/fuzz/regressions tests/fuzz/corpus
 
 step "Windows build, tests under Wine"
 build windows

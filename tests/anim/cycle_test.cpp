@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <thread>
+#include <vector>
 
 #include "animtesting.h"
 #include "programend.h"
@@ -59,6 +61,84 @@ void QUITAFTERBLACK(std::atomic<int32_t>* FLAG, int32_t MINIMUM) {
     RUNCYCLE(STATE, FLAG);
 }
 
+// The end of a whole cycle, watched from a second thread on a small canvas.
+// While the ribbons are drawn the canvas changes from one look to the next;
+// in the rest it stands still. Once it has stood still for a second the
+// watcher raises the quit flag, which must take effect only after the rest
+// and the white pass.
+constexpr int32_t RESTW = 16;
+constexpr int32_t RESTH = 12;
+using STEADY = std::chrono::steady_clock;
+
+std::atomic<int64_t> BEFORERESTNS{0};  // a look taken before the rest began
+std::atomic<int32_t> RESTPICTURE{0};   // -1: the canvas in the rest was not all white
+
+int64_t NOWNS() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(STEADY::now().time_since_epoch()).count();
+}
+
+void LOOKAT(std::vector<uint32_t>& WORDS) {
+    for (int32_t J = 0; J < RESTH; ++J)
+        for (int32_t I = 0; I < RESTW; ++I) WORDS[static_cast<size_t>(J * RESTW + I)] = READPIXELAT(I, J);
+}
+
+// A look that differs from the next one began before the rest did, since
+// nothing changes from the start of the rest on: its start time is a lower
+// bound for the start of the rest.
+void QUITINTHEREST(std::atomic<int32_t>* FLAG) {
+    std::vector<uint32_t> PREVIOUS(RESTW * RESTH), CURRENT(RESTW * RESTH);
+    int64_t PREVIOUSSTART = NOWNS();
+    LOOKAT(PREVIOUS);
+    int64_t STILLSINCE = PREVIOUSSTART;
+    // Without a rest the canvas never stands still: the flag then comes
+    // within a cycle, which the end report shows.
+    const int64_t GIVEUP = NOWNS() + 600'000'000'000LL;
+    for (;;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        const int64_t START = NOWNS();
+        LOOKAT(CURRENT);
+        if (CURRENT != PREVIOUS) {
+            BEFORERESTNS.store(PREVIOUSSTART);
+            STILLSINCE = START;
+            PREVIOUS.swap(CURRENT);
+        } else if (START - STILLSINCE >= 1'000'000'000LL) {
+            for (const uint32_t WORD : CURRENT) {
+                if (WORD != OPAQUEWHITE) RESTPICTURE.store(-1);
+            }
+            break;
+        }
+        PREVIOUSSTART = START;
+        if (START > GIVEUP) break;
+    }
+    FLAG->store(QUIT);
+}
+
+// The end hook of the rest case: the canvas at the end, the step, whether
+// the rest showed a picture, and whether the end came 2 s or more after the
+// rest began (measured loosely: 1.9 s).
+void REPORTRESTEND() {
+    const RUNSTATE& STATE = *ENDSTATE;
+    int32_t WHITE = 1;
+    for (int32_t J = 0; J < RESTH; ++J)
+        for (int32_t I = 0; I < RESTW; ++I) WHITE = READPIXELAT(I, J) == OPAQUEWHITE ? WHITE : 0;
+    const int64_t RESTNS = NOWNS() - BEFORERESTNS.load();
+    std::fprintf(stderr, "[end white=%d step=%s picture=%s rest=%s] after %.3f s\n", WHITE,
+                 STATE.ITERATION <= CYCLELASTITERATION ? "within" : "last",
+                 RESTPICTURE.load() != 0 ? "drawn" : "white", RESTNS >= 1'900'000'000LL ? "long" : "short",
+                 static_cast<double>(RESTNS) / 1e9);
+}
+
+[[noreturn]] void RUNTOTHEREST() {
+    static std::atomic<int32_t> FLAG{0};
+    RUNSTATE& STATE = ZEROSTATE();
+    ENDSTATE = &STATE;
+    OPENCANVAS(RESTW, RESTH);
+    SETENDHOOK(REPORTRESTEND);
+    SEEDRANDOM(31);
+    std::thread(QUITINTHEREST, &FLAG).detach();
+    RUNCYCLE(STATE, FLAG);
+}
+
 class RunCycle : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -83,6 +163,13 @@ TEST_F(RunCycle, FlagValuesOtherThanMinusOneHaveNoEffect) {
         EXPECT_EXIT(RUNWITHFLAG(VALUE, 100), ::testing::ExitedWithCode(0), "\\[end white=0 step=within dot=1\\]")
             << "flag " << VALUE;
     }
+}
+
+// A whole cycle, then the rest of two seconds and the pass that leaves
+// every pixel white; a quit during the rest takes effect only after both.
+TEST_F(RunCycle, WholeCycleEndsWithTheRestAndTheWhitePassBeforeAQuit) {
+    EXPECT_EXIT(RUNTOTHEREST(), ::testing::ExitedWithCode(0),
+                "\\[end white=1 step=last picture=drawn rest=long\\]");
 }
 
 TEST(CyclePass, LeavesEveryPixelWhiteAndVisitsOnePastEachEdge) {
