@@ -14,13 +14,13 @@
 #include <cstdint>
 
 struct CANVASHEADER {
-    uint32_t SIZE;
-    int32_t WIDTH;
-    int32_t HEIGHT;
-    uint16_t PLANES;
-    uint16_t BITCOUNT;
-    uint32_t COMPRESSION;
-    uint32_t SIZEIMAGE;
+    uint32_t BV4SIZE;
+    int32_t BV4WIDTH;
+    int32_t BV4HEIGHT;
+    uint16_t BV4PLANES;
+    uint16_t BV4BITCOUNT;
+    uint32_t BV4V4COMPRESSION;
+    uint32_t BV4SIZEIMAGE;
 };
 
 constexpr uint32_t CANVASHEADERV4SIZE = 108;

@@ -11,13 +11,13 @@
 
 // The portable header fill writes the leading fields of the platform's header.
 static_assert(sizeof(BITMAPV4HEADER) == CANVASHEADERV4SIZE);
-static_assert(offsetof(BITMAPV4HEADER, bV4Size) == offsetof(CANVASHEADER, SIZE));
-static_assert(offsetof(BITMAPV4HEADER, bV4Width) == offsetof(CANVASHEADER, WIDTH));
-static_assert(offsetof(BITMAPV4HEADER, bV4Height) == offsetof(CANVASHEADER, HEIGHT));
-static_assert(offsetof(BITMAPV4HEADER, bV4Planes) == offsetof(CANVASHEADER, PLANES));
-static_assert(offsetof(BITMAPV4HEADER, bV4BitCount) == offsetof(CANVASHEADER, BITCOUNT));
-static_assert(offsetof(BITMAPV4HEADER, bV4V4Compression) == offsetof(CANVASHEADER, COMPRESSION));
-static_assert(offsetof(BITMAPV4HEADER, bV4SizeImage) == offsetof(CANVASHEADER, SIZEIMAGE));
+static_assert(offsetof(BITMAPV4HEADER, bV4Size) == offsetof(CANVASHEADER, BV4SIZE));
+static_assert(offsetof(BITMAPV4HEADER, bV4Width) == offsetof(CANVASHEADER, BV4WIDTH));
+static_assert(offsetof(BITMAPV4HEADER, bV4Height) == offsetof(CANVASHEADER, BV4HEIGHT));
+static_assert(offsetof(BITMAPV4HEADER, bV4Planes) == offsetof(CANVASHEADER, BV4PLANES));
+static_assert(offsetof(BITMAPV4HEADER, bV4BitCount) == offsetof(CANVASHEADER, BV4BITCOUNT));
+static_assert(offsetof(BITMAPV4HEADER, bV4V4Compression) == offsetof(CANVASHEADER, BV4V4COMPRESSION));
+static_assert(offsetof(BITMAPV4HEADER, bV4SizeImage) == offsetof(CANVASHEADER, BV4SIZEIMAGE));
 static_assert(offsetof(BITMAPV4HEADER, bV4XPelsPerMeter) == sizeof(CANVASHEADER));
 
 void SETUPSCREENMODE() {

@@ -92,7 +92,7 @@ void QUITINTHEREST(std::atomic<int32_t>* FLAG) {
     int64_t STILLSINCE = PREVIOUSSTART;
     // Without a rest the canvas never stands still: the flag then comes
     // within a cycle, which the end report shows.
-    const int64_t GIVEUP = NOWNS() + 600'000'000'000LL;
+    const int64_t GIVEUP = NOWNS() + 120'000'000'000LL;
     for (;;) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
         const int64_t START = NOWNS();
