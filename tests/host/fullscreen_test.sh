@@ -12,29 +12,28 @@ fraction_coloured() {
   convert "$1" -colorspace HSL -channel G -separate +channel -threshold 25% -format '%[fx:mean]' info:
 }
 
-# Within a few seconds the screen shows a white field with ribbons: mostly
-# white, some black spine pixels, some colour. A cycle's picture fills the
-# screen within a second or two, so screenshots are taken in quick
-# succession over more than a whole cycle and looked at afterwards.
+# Soon the screen shows a white field with ribbons: mostly white, some black
+# spine pixels, some colour. Screenshots are taken and looked at one after
+# the other until one shows it, or until a deadline of more than two whole
+# cycles on a loaded machine (a cycle starts on a white field, and the end
+# of one turns the screen white again).
 check_picture() {
-  local DIR=$PWD/fullscreen-screenshots SHOT WHITE BLACK COLOURED K
-  rm -rf "$DIR"
-  mkdir -p "$DIR"
-  for K in $(seq -w 1 40); do
-    import -window root "$DIR/shot-$K.png"
-  done
-  for SHOT in "$DIR"/shot-*.png; do
+  local SHOT=$PWD/fullscreen-look.png WHITE=0 BLACK=0 COLOURED=0 LOOKS=0
+  local DEADLINE=$(( $(now_ms) + 120000 ))
+  while [ "$(now_ms)" -lt "$DEADLINE" ] && saver_running; do
+    import -window root "$SHOT" 2>/dev/null || continue
+    LOOKS=$((LOOKS + 1))
     WHITE=$(fraction_white "$SHOT") BLACK=0 COLOURED=0
     awk -v W="$WHITE" 'BEGIN { exit !(W >= 0.5) }' || continue
     BLACK=$(fraction_black "$SHOT") COLOURED=$(fraction_coloured "$SHOT")
     if awk -v W="$WHITE" -v B="$BLACK" -v C="$COLOURED" 'BEGIN { exit !(W >= 0.5 && B >= 0.0002 && C >= 0.005) }'; then
-      pass "$1: white field with ribbons in $(basename "$SHOT") (white $WHITE, black $BLACK, coloured $COLOURED)"
-      cp "$SHOT" "$PWD/fullscreen-screenshot.png"
-      rm -rf "$DIR"
+      pass "$1: white field with ribbons in screenshot $LOOKS (white $WHITE, black $BLACK, coloured $COLOURED)"
+      mv "$SHOT" "$PWD/fullscreen-screenshot.png"
       return
     fi
   done
-  fail "$1: no white field with ribbons in 40 screenshots (last: white $WHITE, black $BLACK, coloured $COLOURED)"
+  rm -f "$SHOT"
+  fail "$1: no white field with ribbons in $LOOKS screenshots over 120 s (last: white $WHITE, black $BLACK, coloured $COLOURED)"
 }
 
 # Input that must not end the saver: wheel turns, the side buttons, a key
@@ -61,8 +60,7 @@ CASES=(
 for CASE in "${CASES[@]}"; do
   ARGS=${CASE%%|*} ENDING=${CASE##*|}
   NAME="velmora.scr${ARGS:+ $ARGS}"
-  xdo mousemove 512 384
-  sleep 0.2
+  xdo mousemove --sync 512 384
   # shellcheck disable=SC2086
   start_saver "$SCR" $ARGS
   if OUTPUT=$(wine "$PROBE" fullscreen); then pass "$NAME: one topmost pop-up over the screen"; else fail "$NAME: window"; fi

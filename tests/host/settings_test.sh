@@ -33,8 +33,7 @@ for CASE in "${CASES[@]}"; do
     xdo windowfocus --sync "$XWINDOW" key Return
   else
     read -r OKX OKY < <(echo "$OUTPUT" | sed -n 's/^okcentre //p')
-    xdo mousemove "$OKX" "$OKY"
-    sleep 0.2
+    xdo mousemove --sync "$OKX" "$OKY"
     xdo click 1
   fi
   expect_exit_zero "$NAME, closed by $ENDING"

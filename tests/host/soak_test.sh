@@ -9,10 +9,8 @@ trap stop_saver EXIT
 
 screen_hash() { import -window root -depth 8 rgb:- 2>/dev/null | md5sum | cut -d' ' -f1; }
 memory_kb() { sed -n "s/^$1:[[:space:]]*\([0-9]*\) kB/\1/p" "/proc/$SAVERPID/status"; }
-now_ms() { date +%s%3N; }
 
-xdo mousemove 512 384
-sleep 0.2
+xdo mousemove --sync 512 384
 start_saver "$SCR" /s
 XWINDOW=$(find_xwindow SCREENSAVER 15) || fail "no saver window"
 

@@ -41,13 +41,16 @@ start_saver() {
 
 saver_running() { [ -n "$SAVERPID" ] && kill -0 "$SAVERPID" 2>/dev/null; }
 
+# Milliseconds on the wall clock; every wait below runs to a deadline on it,
+# however slowly the machine runs the loop.
+now_ms() { date +%s%3N; }
+
 # Waits up to $1 seconds for the saver to end; SAVERCODE is its exit code,
 # or "timeout" when it had to be killed.
 wait_saver_exit() {
-  local LIMIT=$(( $1 * 10 )) TICKS=0
-  while saver_running && [ "$TICKS" -lt "$LIMIT" ]; do
+  local DEADLINE=$(( $(now_ms) + $1 * 1000 ))
+  while saver_running && [ "$(now_ms)" -lt "$DEADLINE" ]; do
     sleep 0.1
-    TICKS=$((TICKS + 1))
   done
   if saver_running; then
     kill -KILL "$SAVERPID" 2>/dev/null
@@ -71,16 +74,38 @@ stop_saver() {
 
 # The X window whose name is exactly $1, waited for up to $2 seconds.
 find_xwindow() {
-  local LIMIT=$(( $2 * 10 )) TICKS=0 ID=""
-  while [ "$TICKS" -lt "$LIMIT" ]; do
+  local DEADLINE=$(( $(now_ms) + $2 * 1000 )) ID=""
+  while [ "$(now_ms)" -lt "$DEADLINE" ]; do
     ID=$(xdotool search --name "^$1\$" 2>/dev/null | head -n 1)
     if [ -n "$ID" ]; then
       echo "$ID"
       return 0
     fi
     sleep 0.1
-    TICKS=$((TICKS + 1))
   done
+  return 1
+}
+
+# Waits up to $3 seconds, while the saver runs, for the screen to change and
+# then stand still for $2 ms; the still screen (8-bit RGB, row by row) is
+# left in the file $1. A screen that has not changed since the first look
+# does not count: the saver may not have painted yet.
+wait_for_still_screen() {
+  local OUT=$1 STILLMS=$2 DEADLINE=$(( $(now_ms) + $3 * 1000 ))
+  local PREVIOUS="" HASH NOW STILLSINCE=0 CHANGES=0
+  while [ "$(now_ms)" -lt "$DEADLINE" ] && saver_running; do
+    NOW=$(now_ms)
+    import -window root -depth 8 "rgb:$OUT.look" 2>/dev/null || continue
+    HASH=$(md5sum < "$OUT.look")
+    if [ "$HASH" != "$PREVIOUS" ]; then
+      PREVIOUS=$HASH STILLSINCE=$NOW CHANGES=$((CHANGES + 1))
+    elif [ "$CHANGES" -ge 2 ] && [ $((NOW - STILLSINCE)) -ge "$STILLMS" ]; then
+      mv "$OUT.look" "$OUT"
+      return 0
+    fi
+    sleep 0.05
+  done
+  rm -f "$OUT.look"
   return 1
 }
 
