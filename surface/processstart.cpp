@@ -2,22 +2,19 @@
 
 #include <cfenv>
 #include <clocale>
-#include <cstdint>
 #include <exception>
 
 #include "arguments.h"
+#include "errornumbers.h"
 #include "faults.h"
 #include "programend.h"
 
 namespace {
 
-// The error number of SIGABRT, where the runtime's own handler would end.
-constexpr int32_t ABNORMALTERMINATION = 14;
-
 // An exception that nothing catches (the runtime's out of memory above all)
-// ends through the abort report alone: the runtime's own handler would first
-// write its text about the exception to standard error.
-[[noreturn]] void ENDONUNCAUGHTEXCEPTION() { ENDONFAULT(ABNORMALTERMINATION); }
+// ends as SIGABRT would, through the abort report alone: the runtime's own
+// handler would first write its text about the exception to standard error.
+[[noreturn]] void ENDONUNCAUGHTEXCEPTION() { ENDONFAULT(ERRORABNORMALEND); }
 
 // Runs before every static object of default priority is constructed, so
 // the host's records are built with the arithmetic and the locale in place.
