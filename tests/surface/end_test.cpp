@@ -26,6 +26,18 @@ CHILDRESULT RUNPROBE(const std::string& MODE, int32_t MERGE) {
     return RUNCHILD(SIBLINGPROGRAM("velmora_endprobe"), {MODE}, MERGE);
 }
 
+// AddressSanitizer's allocator, told to return null, still says so in a line
+// of its own on standard error; that line is the sanitizer's, not the
+// program's, and is left out of the comparison.
+std::string WITHOUTSANITIZERWARNING(const std::string& ERRORS) {
+#if defined(__SANITIZE_ADDRESS__)
+    const std::string MARK = "WARNING: AddressSanitizer failed to allocate";
+    const size_t END = ERRORS.find('\n');
+    if (ERRORS.starts_with("==") && END != std::string::npos && ERRORS.find(MARK) < END) return ERRORS.substr(END + 1);
+#endif
+    return ERRORS;
+}
+
 class EndOfProcess : public ::testing::TestWithParam<ENDCASE> {};
 
 TEST_P(EndOfProcess, WritesExactReportAndExitCode) {
@@ -33,7 +45,7 @@ TEST_P(EndOfProcess, WritesExactReportAndExitCode) {
     const CHILDRESULT CHILD = RUNPROBE(CASE.MODE, 0);
     ASSERT_EQ(CHILD.STARTED, -1);
     EXPECT_EQ(CHILD.EXITCODE, CASE.EXITCODE);
-    EXPECT_EQ(CHILD.ERRORS, CASE.ERRORS);
+    EXPECT_EQ(WITHOUTSANITIZERWARNING(CHILD.ERRORS), CASE.ERRORS);
 }
 
 const std::string CANVASREPORT =
