@@ -107,12 +107,13 @@ find_velmora_window() {
 window_rgb() { import -window "$1" miff:- 2>/dev/null | convert - -alpha off -depth 8 rgb:-; }
 
 # The picture that velmora-render makes for seed $1, size $2 (WxH) and $3
-# steps, as raw RGB in file $4, scaled to size $5 when given (every pixel
-# repeated, for whole multiples).
+# steps, as raw RGB in file $4, scaled to size $5 when given (the nearest
+# canvas pixel to the centre of each pixel: for whole ratios the same as
+# velmora's scaling).
 reference_rgb() {
   "$RENDER" --seed "$1" --size "$2" --steps "$3" --out "$WORK/reference.bmp" >/dev/null || return 1
   if [ -n "${5:-}" ]; then
-    convert "$WORK/reference.bmp" -alpha off -sample "$5!" -depth 8 "rgb:$4"
+    convert "$WORK/reference.bmp" -alpha off -filter point -resize "$5!" -depth 8 "rgb:$4"
   else
     convert "$WORK/reference.bmp" -alpha off -depth 8 "rgb:$4"
   fi
