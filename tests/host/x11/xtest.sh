@@ -91,7 +91,7 @@ expect_end() {
   wait_velmora_exit "$SECONDS"
   if [ "$VELMORACODE" = "$CODE" ]; then pass "$NAME: exit code $CODE"; else fail "$NAME: exit code $VELMORACODE, not $CODE"; fi
   if [ "$(cat "$VELMORAERR")" = "$ERRORS" ]; then
-    pass "$NAME: standard error ${ERRORS:+\"$ERRORS\"}${ERRORS:-empty}"
+    pass "$NAME: standard error ${ERRORS:-empty}"
   else
     fail "$NAME: standard error was: $(cat "$VELMORAERR")"
   fi

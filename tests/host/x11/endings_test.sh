@@ -1,0 +1,99 @@
+# How velmora ends: bad command lines, --help, the stop signals, real
+# faults, a visual it cannot draw on, no display, and the X server going
+# away under it.
+# Usage: endings_test.sh VELMORA XTESTTOOL
+. "$(dirname "$0")/xtest.sh"
+VELMORA=$1 XTESTTOOL=$2
+start_xvfb 640x480x24
+
+# Arguments | XSCREENSAVER_WINDOW | exit code | standard error.
+BAD=(
+  "--bogus||2|velmora: unknown option --bogus (velmora --help lists the options)"
+  "-root -x||2|velmora: unknown option -x (velmora --help lists the options)"
+  "-window-id||2|velmora: -window-id needs a value"
+  "-window-id zz||2|velmora: -window-id: bad window id \"zz\" (want 0x... or decimal, not 0)"
+  "--window-id 0||2|velmora: --window-id: bad window id \"0\" (want 0x... or decimal, not 0)"
+  "--window-id 0x100000000||2|velmora: --window-id: bad window id \"0x100000000\" (want 0x... or decimal, not 0)"
+  "-window-id 0x1fffffff||2|velmora: -window-id: no window 0x1fffffff on this display"
+  "--root|junk|2|velmora: XSCREENSAVER_WINDOW: bad window id \"junk\" (want 0x... or decimal, not 0)"
+  "|0x1fffffff|2|velmora: XSCREENSAVER_WINDOW: no window 0x1fffffff on this display"
+  "-geometry 640||2|velmora: -geometry: bad size \"640\" (want WxH, each 1 to 32767)"
+  "--seed nan||2|velmora: --seed: bad seed \"nan\" (want a finite number)"
+  "-steps many||2|velmora: -steps: bad count \"many\" (want a whole number of 0 or more)"
+  "-display :99999||1|velmora: cannot open the X display \":99999\""
+)
+for CASE in "${BAD[@]}"; do
+  IFS='|' read -r ARGS SCREENWINDOW CODE MESSAGE <<<"$CASE"
+  # shellcheck disable=SC2086
+  if [ -n "$SCREENWINDOW" ]; then
+    XSCREENSAVER_WINDOW=$SCREENWINDOW start_velmora $ARGS
+  else
+    start_velmora $ARGS
+  fi
+  expect_end "velmora $ARGS${SCREENWINDOW:+ with XSCREENSAVER_WINDOW=$SCREENWINDOW}" "$CODE" "$MESSAGE"
+done
+
+"$VELMORA" --help >"$WORK/help.out" 2>"$WORK/help.err"
+CODE=$?
+if [ "$CODE" = 0 ] && grep -q -- "-window-id ID" "$WORK/help.out" && [ ! -s "$WORK/help.err" ]; then
+  pass "--help: the options on standard output, exit code 0"
+else
+  fail "--help: exit code $CODE, output: $(cat "$WORK/help.out" "$WORK/help.err")"
+fi
+
+# Signal | exit code | standard error. The stop signals end it quietly
+# while it draws; real faults keep their abort report.
+SIGNALS=(
+  "TERM|0|"
+  "INT|0|"
+  "HUP|0|"
+  "SEGV|12|Aborting due to runtime error 12 (\"segmentation violation\" signal)"
+  "ABRT|14|Aborting due to runtime error 14 (\"abnormal termination\" signal)"
+)
+for CASE in "${SIGNALS[@]}"; do
+  IFS='|' read -r SIGNAL CODE MESSAGE <<<"$CASE"
+  start_velmora -geometry 320x240
+  if WINDOW=$(find_velmora_window) && wait_for 20 window_changes "$WINDOW"; then
+    kill -"$SIGNAL" "$VELMORAPID"
+    wait_velmora_exit 10
+    # The report names no place: the signal comes from outside, on
+    # whichever thread takes it.
+    REPORT=$(tr -d '\n' <"$VELMORAERR" | sed 's/ in [^ ]*()$//')
+    if [ "$VELMORACODE" = "$CODE" ] && [ "$REPORT" = "$MESSAGE" ]; then
+      pass "SIG$SIGNAL while drawing: exit code $CODE, standard error ${MESSAGE:-empty}"
+    else
+      fail "SIG$SIGNAL while drawing: exit code $VELMORACODE, standard error: $(cat "$VELMORAERR")"
+    fi
+  else
+    fail "SIG$SIGNAL: velmora did not start drawing"
+    stop_velmora
+  fi
+done
+
+# The X server killed under it: one line and exit code 1, within a second.
+start_velmora -geometry 320x240
+if WINDOW=$(find_velmora_window) && wait_for 20 window_changes "$WINDOW"; then
+  KILLED=$(now_ms)
+  kill -KILL "$XVFBPID"
+  wait "$XVFBPID" 2>/dev/null
+  XVFBPID=""
+  if wait_for 1 velmora_gone; then
+    pass "X server killed: velmora gone after $(( $(now_ms) - KILLED )) ms"
+  else
+    fail "X server killed: velmora still running after a second"
+  fi
+  expect_end "X server killed" 1 "velmora: lost the connection to the X server"
+else
+  fail "X server kill: velmora did not start drawing"
+  stop_velmora
+fi
+
+# Screens whose visual velmora cannot draw on: a clear message, exit code 1.
+for SCREEN in "320x240x16|TrueColor visual of depth 16 with 16 bits" "320x240x8|PseudoColor visual of depth 8 with 8 bits"; do
+  start_xvfb "${SCREEN%%|*}"
+  start_velmora
+  expect_end "own window on a ${SCREEN%%|*} screen" 1 \
+    "velmora: cannot draw on a ${SCREEN##*|} per pixel (velmora needs TrueColor of depth 24 or 32)"
+done
+
+finish
