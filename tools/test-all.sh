@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds every configuration of Velmora and runs
-# all of its tests: native (debug, sanitizers, optimised), the fuzz corpus,
-# the benchmark, and the Windows build under Wine on a private Xvfb screen.
+# all of its tests: native (debug, sanitizers, optimised) with velmora, the
+# X11 display program, on private Xvfb screens, the fuzz corpus, the
+# benchmarks, and the Windows build under Wine on a private Xvfb screen.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -31,6 +32,7 @@ step "optimised build: tests and benchmark"
 build release
 ctest --preset release
 build/release/bench/velmora-bench
+bash tools/in-wine-env.sh --no-wine --screen 1920x1080x24 build/release/bench/velmora-presenterbench
 
 # The checked-in corpus (seeds, every input that ever failed, and what longer
 # runs of tools/fuzz.sh learnt) is replayed, then mutated with a fixed seed

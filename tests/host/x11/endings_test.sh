@@ -65,7 +65,7 @@ for CASE in "${SIGNALS[@]}"; do
       fail "SIG$SIGNAL while drawing: exit code $VELMORACODE, standard error: $(cat "$VELMORAERR")"
     fi
   else
-    fail "SIG$SIGNAL: velmora did not start drawing"
+    fail "SIG$SIGNAL: velmora did not start drawing ($(velmora_state))"
     stop_velmora
   fi
 done
@@ -84,7 +84,7 @@ if WINDOW=$(find_velmora_window) && wait_for 20 window_changes "$WINDOW"; then
   fi
   expect_end "X server killed" 1 "velmora: lost the connection to the X server"
 else
-  fail "X server kill: velmora did not start drawing"
+  fail "X server kill: velmora did not start drawing ($(velmora_state))"
   stop_velmora
 fi
 

@@ -20,7 +20,7 @@ if WINDOW=$(find_velmora_window); then
   xdo windowfocus --sync "$WINDOW" key q
   expect_end "q" 0 ""
 else
-  fail "no window titled Velmora"
+  fail "no window titled Velmora ($(velmora_state))"
   stop_velmora
 fi
 
@@ -54,7 +54,7 @@ if WINDOW=$(find_velmora_window); then
   xdo windowfocus --sync "$WINDOW" key Escape
   expect_end "Escape" 0 ""
 else
-  fail "no window titled Velmora"
+  fail "no window titled Velmora ($(velmora_state))"
   stop_velmora
 fi
 
@@ -64,7 +64,7 @@ if WINDOW=$(find_velmora_window); then
   "$XTESTTOOL" close "$WINDOW"
   expect_end "WM_DELETE_WINDOW" 0 ""
 else
-  fail "no window titled Velmora"
+  fail "no window titled Velmora ($(velmora_state))"
   stop_velmora
 fi
 start_velmora -geometry 200x150
@@ -72,7 +72,7 @@ if WINDOW=$(find_velmora_window); then
   xdo windowfocus --sync "$WINDOW" key shift+q
   expect_end "Shift+q" 0 ""
 else
-  fail "no window titled Velmora"
+  fail "no window titled Velmora ($(velmora_state))"
   stop_velmora
 fi
 

@@ -9,7 +9,7 @@ start_xvfb 640x480x24
 memory_kb() { sed -n "s/^$1:[[:space:]]*\([0-9]*\) kB/\1/p" "/proc/$VELMORAPID/status"; }
 
 start_velmora -geometry 200x150
-WINDOW=$(find_velmora_window) || { fail "no window titled Velmora"; finish; }
+WINDOW=$(find_velmora_window) || { fail "no window titled Velmora ($(velmora_state))"; finish; }
 
 # Every cycle ends in a two-second rest in which the picture stands still;
 # while the ribbons are drawn, two screenshots a moment apart differ. A

@@ -103,6 +103,12 @@ find_velmora_window() {
     head -n 1 "$WORK/found"
 }
 
+# Why no window came: is velmora running, and what did it say?
+velmora_state() {
+  if velmora_running; then echo "velmora is running, stderr: $(head -c 500 "$VELMORAERR")"
+  else echo "velmora has ended, stderr: $(head -c 500 "$VELMORAERR")"; fi
+}
+
 # The window's pixels as 8-bit RGB, red first.
 window_rgb() { import -window "$1" miff:- 2>/dev/null | convert - -alpha off -depth 8 rgb:-; }
 

@@ -86,6 +86,7 @@ int PRINTSIZE(::Display* D, ::Window WINDOW) {
     XWindowAttributes ATTRIBUTES{};
     if (XGetWindowAttributes(D, WINDOW, &ATTRIBUTES) == 0) return FAIL("no such window");
     std::printf("%dx%d\n", ATTRIBUTES.width, ATTRIBUTES.height);
+    std::fflush(stdout);
     return 0;
 }
 
@@ -96,11 +97,18 @@ int main(int ARGC, char** ARGV) {
     ::Display* D = XOpenDisplay(nullptr);
     if (D == nullptr) return FAIL("cannot open the display");
     const std::string COMMAND = ARGV[1];
-    if (COMMAND == "window" && ARGC >= 4) {
-        return MAKEWINDOW(D, std::atoi(ARGV[2]), std::atoi(ARGV[3]), ARGC >= 5 && std::strcmp(ARGV[4], "32") == 0);
-    }
     const ::Window WINDOW = std::strtoul(ARGV[2], nullptr, 0);
-    if (COMMAND == "close") return SENDCLOSE(D, WINDOW);
-    if (COMMAND == "size") return PRINTSIZE(D, WINDOW);
-    return FAIL("unknown command");
+    int CODE = 1;
+    if (COMMAND == "window" && ARGC >= 4) {
+        CODE = MAKEWINDOW(D, std::atoi(ARGV[2]), std::atoi(ARGV[3]), ARGC >= 5 && std::strcmp(ARGV[4], "32") == 0);
+    } else if (COMMAND == "close") {
+        CODE = SENDCLOSE(D, WINDOW);
+    } else if (COMMAND == "size") {
+        CODE = PRINTSIZE(D, WINDOW);
+    } else {
+        CODE = FAIL("unknown command");
+    }
+    // Closed in order, so a leak checker in a sanitizer build has nothing to say.
+    XCloseDisplay(D);
+    return CODE;
 }
