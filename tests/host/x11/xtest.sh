@@ -10,6 +10,8 @@ XVFBPID=""
 VELMORAPID=""
 VELMORACODE=""
 VELMORAERR="$WORK/velmora.err"
+# A ThreadSanitizer build otherwise waits a second at every exit.
+export TSAN_OPTIONS="${TSAN_OPTIONS:-}${TSAN_OPTIONS:+ }atexit_sleep_ms=0"
 
 fail() {
   echo "FAIL $*"
