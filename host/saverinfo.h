@@ -18,6 +18,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "saverlayout.h"
+
 struct SAVERINFORECORD {
     RECT BOUNDS;
     BITMAPV4HEADER BV4HEADER;
@@ -31,6 +33,7 @@ struct SAVERINFORECORD {
     ::HWND HWNDPARENT;
     std::atomic<int32_t> ISCLOSING;
     int32_t ISPREVIEW;
+    SAVERLAYOUT LAYOUT;  // where the window goes, where each paint puts the canvas and black
     MSG MESSAGE;
     POINT MOUSELOCATION;
     ::PAINTSTRUCT PAINTSTRUCT;
@@ -40,6 +43,7 @@ struct SAVERINFORECORD {
     uint32_t STYLEEX;
     double TIMER;       // no role: zero from construction, never read or written
     double TIMERDELAY;  // no role either: the presenting interval is PRESENTINTERVALMS
+    RECT VIRTUALSCREEN;  // the rectangle that holds every monitor (full-screen mode)
     WNDCLASSA WINDOWCLASS;
 
     ~SAVERINFORECORD();

@@ -10,7 +10,9 @@
 // full-screen or preview window, and runs the message loop until the window
 // is gone. SCREENSAVERPROC presents the canvas every 17 ms, closes the
 // window on full-screen input and raises SAVERINFO.ISCLOSING when the window
-// is destroyed.
+// is destroyed. PLANSAVERWINDOW (window thread) sets SAVERINFO.LAYOUT from
+// BOUNDS and VIRTUALSCREEN: in full-screen mode one window over every
+// monitor, the canvas 1:1 on the primary screen and the rest black.
 //
 // STARTCONFIGDIALOG shows the about box QZ_SCRNSAVER_ABOUT (or, without the
 // template, the message "No Settings To Display"); ABOUTDIALOGPROC ends it
@@ -22,5 +24,6 @@ void STARTSCREENSAVER();
 void SETUPSCREENMODE();
 void WINDOWTHREAD(void* USERDATA);
 LRESULT CALLBACK SCREENSAVERPROC(::HWND HWND, UINT MESSAGE, ::WPARAM WPARAM, ::LPARAM LPARAM);
+void PLANSAVERWINDOW();
 void STARTCONFIGDIALOG();
 INT_PTR CALLBACK ABOUTDIALOGPROC(::HWND HWNDDLG, UINT MESSAGE, ::WPARAM WPARAM, ::LPARAM LPARAM);

@@ -39,20 +39,28 @@ LRESULT CALLBACK SCREENSAVERPROC(::HWND HWND, UINT MESSAGE, ::WPARAM WPARAM, ::L
             GetCursorPos(&SAVERINFO.MOUSELOCATION);
             SetTimer(HWND, PRESENTTIMER, PRESENTINTERVALMS, nullptr);
             GetWindowRect(SAVERINFO.ISPREVIEW != 0 ? SAVERINFO.HWNDPARENT : GetDesktopWindow(), &SAVERINFO.BOUNDS);
+            PLANSAVERWINDOW();
             return 0;
         case WM_DESTROY:
             PostQuitMessage(0);
             SAVERINFO.ISCLOSING.store(-1);
             return 0;
-        case WM_PAINT:
-            // The whole canvas, scaled to the window, straight from its memory.
+        case WM_PAINT: {
+            // The whole canvas, straight from its memory: scaled into the
+            // preview, 1:1 on the primary screen; black over the other monitors.
+            const SAVERLAYOUT& LAYOUT = SAVERINFO.LAYOUT;
             SAVERINFO.HDC = BeginPaint(HWND, &SAVERINFO.PAINTSTRUCT);
-            StretchDIBits(SAVERINFO.HDC, 0, 0, SAVERINFO.BOUNDS.right - SAVERINFO.BOUNDS.left,
-                          SAVERINFO.BOUNDS.bottom - SAVERINFO.BOUNDS.top, 0, 0, static_cast<int>(SAVERINFO.SCRWIDTH),
+            StretchDIBits(SAVERINFO.HDC, LAYOUT.CANVAS.LEFT, LAYOUT.CANVAS.TOP, LAYOUT.CANVAS.RIGHT - LAYOUT.CANVAS.LEFT,
+                          LAYOUT.CANVAS.BOTTOM - LAYOUT.CANVAS.TOP, 0, 0, static_cast<int>(SAVERINFO.SCRWIDTH),
                           static_cast<int>(SAVERINFO.SCRHEIGHT), CANVASPTR(),
                           reinterpret_cast<const BITMAPINFO*>(&SAVERINFO.BV4HEADER), DIB_RGB_COLORS, SRCCOPY);
+            for (int32_t K = 0; K < LAYOUT.BLACKCOUNT; ++K) {
+                const LAYOUTRECT& R = LAYOUT.BLACK[K];
+                PatBlt(SAVERINFO.HDC, R.LEFT, R.TOP, R.RIGHT - R.LEFT, R.BOTTOM - R.TOP, BLACKNESS);
+            }
             EndPaint(HWND, &SAVERINFO.PAINTSTRUCT);
             return 0;
+        }
         case WM_TIMER:
             InvalidateRect(HWND, nullptr, FALSE);
             UpdateWindow(HWND);

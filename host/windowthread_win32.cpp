@@ -80,13 +80,21 @@ void WINDOWTHREAD(void* USERDATA) {
         SAVERINFO.STYLE = FULLSCREENSTYLE;
         SAVERINFO.STYLEEX = FULLSCREENSTYLEEX;
         GetWindowRect(GetDesktopWindow(), &SAVERINFO.BOUNDS);
+        const int X = GetSystemMetrics(SM_XVIRTUALSCREEN);
+        const int Y = GetSystemMetrics(SM_YVIRTUALSCREEN);
+        SAVERINFO.VIRTUALSCREEN = RECT{X, Y, X + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                                       Y + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
         SetCursor(nullptr);
     }
 
-    SAVERINFO.HWND = CreateWindowExA(SAVERINFO.STYLEEX, SAVERINFO.CLASSNAME, "SCREENSAVER", SAVERINFO.STYLE, 0, 0,
-                                     SAVERINFO.BOUNDS.right - SAVERINFO.BOUNDS.left,
-                                     SAVERINFO.BOUNDS.bottom - SAVERINFO.BOUNDS.top, SAVERINFO.HWNDPARENT, nullptr,
-                                     SAVERINFO.HINSTANCE, nullptr);
+    // One window over every monitor. Maximized, the platform would keep it
+    // to one monitor; over the primary screen alone it is maximized as ever.
+    PLANSAVERWINDOW();
+    const LAYOUTRECT PLACE = SAVERINFO.LAYOUT.WINDOW;
+    if (SAVERINFO.LAYOUT.MAXIMIZED == 0) SAVERINFO.STYLE &= ~static_cast<uint32_t>(WS_MAXIMIZE);
+    SAVERINFO.HWND = CreateWindowExA(SAVERINFO.STYLEEX, SAVERINFO.CLASSNAME, "SCREENSAVER", SAVERINFO.STYLE,
+                                     PLACE.LEFT, PLACE.TOP, PLACE.RIGHT - PLACE.LEFT, PLACE.BOTTOM - PLACE.TOP,
+                                     SAVERINFO.HWNDPARENT, nullptr, SAVERINFO.HINSTANCE, nullptr);
     GIVEBACKCLASSNAME();
     // Without a window (a preview without a usable parent) nothing could
     // ever close the saver, so it ends here.
@@ -112,4 +120,12 @@ void WINDOWTHREAD(void* USERDATA) {
     // failed GetMessageA, a window gone unannounced), the run cycle must
     // end the process.
     SAVERINFO.ISCLOSING.store(-1);
+}
+
+void PLANSAVERWINDOW() {
+    NAMELOCATION("QZ_ScreenSaverKit", "PLANSAVERWINDOW");
+    const RECT& B = SAVERINFO.BOUNDS;
+    const RECT& V = SAVERINFO.VIRTUALSCREEN;
+    SAVERINFO.LAYOUT = PLANSAVERLAYOUT(SAVERINFO.ISPREVIEW, LAYOUTRECT{B.left, B.top, B.right, B.bottom},
+                                       LAYOUTRECT{V.left, V.top, V.right, V.bottom});
 }

@@ -2,7 +2,8 @@
 // end-to-end tests under Wine.
 //
 //   saverprobe fullscreen            waits for the one saver window and checks
-//                                    class, title, position, size and styles
+//                                    class, title, position, size and styles:
+//                                    it covers every monitor
 //   saverprobe count                 prints how many saver windows exist
 //   saverprobe monitors              prints the primary screen, the virtual
 //                                    screen and every monitor
@@ -152,13 +153,23 @@ int FULLSCREEN() {
     RECT R{};
     GetWindowRect(WINDOW, &R);
     PRINTRECT("rect", R);
-    const RECT SCREEN{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    const RECT SCREEN = PRIMARYRECT();
+    const RECT COVER = COVERRECT();
     PRINTRECT("screen", SCREEN);
-    CHECK(SAMERECT(R, SCREEN), "the window covers the screen from (0, 0)");
+    PRINTRECT("virtual", COVER);
+    const bool ONESCREEN = SAMERECT(SCREEN, COVER);
+    if (ONESCREEN) {
+        CHECK(SAMERECT(R, SCREEN), "the window covers the screen from (0, 0)");
+    } else {
+        CHECK(SAMERECT(R, COVER), "the window covers the whole virtual screen");
+    }
     const LONG STYLE = GetWindowLongA(WINDOW, GWL_STYLE);
     const LONG STYLEEX = GetWindowLongA(WINDOW, GWL_EXSTYLE);
     std::printf("style 0x%08lx exstyle 0x%08lx\n", static_cast<unsigned long>(STYLE),
                 static_cast<unsigned long>(STYLEEX));
+    // Maximized, the window would shrink to one monitor; over the primary
+    // screen alone it is maximized as it always was.
+    CHECK(((STYLE & WS_MAXIMIZE) != 0) == ONESCREEN, ONESCREEN ? "maximized" : "not maximized");
     CHECK((STYLE & WS_POPUP) != 0, "pop-up");
     CHECK((STYLE & WS_VISIBLE) != 0, "visible");
     CHECK((STYLE & (WS_CHILD | WS_CAPTION | WS_THICKFRAME)) == 0, "no child, caption or frame");

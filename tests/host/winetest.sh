@@ -132,3 +132,16 @@ finish() {
 
 # xdotool, never left hanging on a window that does not answer.
 xdo() { timeout 10 xdotool "$@"; }
+
+# The low 32 bits of a number, as eight hexadecimal digits.
+hex32() { printf '%08x' $(( $1 & 0xFFFFFFFF )); }
+
+# The StretchDIBits calls in Wine's relay trace $1, one line each: the low
+# 32 bits of destination x, y, width, height, source x, y, width, height,
+# colour use and raster operation, then the pixel block's address. The
+# trace shows the arguments as 64-bit register values in hexadecimal.
+stretch_paints() {
+  sed -n 's/.*Call gdi32\.StretchDIBits(\([^)]*\)).*/\1/p' "$1" | awk -F, '
+    function low(V) { V = tolower(V); while (length(V) < 8) V = "0" V; return substr(V, length(V) - 7) }
+    { print low($2), low($3), low($4), low($5), low($6), low($7), low($8), low($9), low($12), low($13), $10 }'
+}

@@ -1,0 +1,232 @@
+# Two monitors: the full-screen saver covers both. The primary monitor shows
+# the ribbons on white from a canvas of the primary's size, every pixel of
+# the other monitor is black although a white "document" lay there, and a
+# pointer movement over the other monitor or a key press ends the saver.
+# The preview is still a 200x150 child painting the whole canvas scaled.
+#
+# Wine sees two monitors when its X server offers Xinerama with two heads
+# and Wine is told not to use XRandR. The test makes that for itself: an
+# Xvfb screen large enough for both heads, a nested Xephyr with the two
+# heads side by side (the first is Wine's primary), and a fresh Wine prefix
+# with UseXRandR off. Both arrangements are tried: the primary the larger
+# head, and the primary the smaller one, under a virtual screen taller than
+# itself. It needs neither the caller's X display nor its Wine prefix.
+# Usage: twomonitors_test.sh VELMORA_SCR SAVERPROBE
+. "$(dirname "$0")/winetest.sh"
+SCR=$1 PROBE=$2
+for TOOL in Xvfb Xephyr wine wineserver xdotool import convert; do
+  if ! command -v "$TOOL" >/dev/null; then
+    echo "FAIL $TOOL is missing (bash tools/install-deps.sh installs it)"
+    exit 1
+  fi
+done
+
+WORK=$(mktemp -d)
+XVFBPID="" XEPHYRPID="" DOCUMENTPID=""
+export WINEPREFIX=$WORK/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+stop_pid() {
+  if [ -n "$1" ] && kill -0 "$1" 2>/dev/null; then
+    kill "$1" 2>/dev/null
+    wait "$1" 2>/dev/null
+  fi
+}
+stop_document() { stop_pid "$DOCUMENTPID"; DOCUMENTPID=""; }
+cleanup() {
+  stop_saver
+  stop_document
+  wineserver -k 2>/dev/null
+  stop_pid "$XEPHYRPID"
+  stop_pid "$XVFBPID"
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+wall_ms() { date +%s%3N; }
+
+# Starts an X server ("$@", which must accept -displayfd) and waits up to 30
+# seconds for it to name the display it took; DISPLAYNUMBER is that number,
+# SERVERPID its process.
+start_xserver() {
+  local READY=$WORK/displayfd.$RANDOM DEADLINE=$(( $(wall_ms) + 30000 ))
+  : >"$READY"
+  "$@" -nolisten tcp -displayfd 3 3>"$READY" >"$WORK/xserver.log" 2>&1 &
+  SERVERPID=$!
+  while [ "$(wall_ms)" -lt "$DEADLINE" ] && kill -0 "$SERVERPID" 2>/dev/null; do
+    DISPLAYNUMBER=$(tr -dc '0-9' <"$READY")
+    [ -n "$DISPLAYNUMBER" ] && return 0
+    sleep 0.05
+  done
+  cat "$WORK/xserver.log"
+  return 1
+}
+
+# Fractions of an area WxH+X+Y of a screenshot: pure white, pure black and
+# clearly coloured pixels.
+fraction_white() { convert "$1" -crop "$2" +repage -fill black +opaque white -format '%[fx:mean]' info:; }
+fraction_black() { convert "$1" -crop "$2" +repage -fill white +opaque black -format '%[fx:1-mean]' info:; }
+fraction_coloured() {
+  convert "$1" -crop "$2" +repage -colorspace HSL -channel G -separate +channel -threshold 25% -format '%[fx:mean]' info:
+}
+# How many pixels of the area are not pure black.
+count_not_black() {
+  convert "$1" -crop "$2" +repage -fill white +opaque black -colorspace gray -format '%[fx:round(mean*w*h)]' info:
+}
+at_least() { awk -v V="$1" -v L="$2" 'BEGIN { exit !(V >= L) }'; }
+
+# Waits up to $2 seconds for the document to show white over the whole
+# other monitor.
+wait_for_document() {
+  local DEADLINE=$(( $(wall_ms) + $2 * 1000 )) WHITE=0
+  while [ "$(wall_ms)" -lt "$DEADLINE" ]; do
+    if import -window root "$WORK/document.png" 2>/dev/null; then
+      WHITE=$(fraction_white "$WORK/document.png" "$OTHERAREA")
+      if at_least "$WHITE" 1; then
+        pass "$1: the white document covers the other monitor before the saver starts"
+        return 0
+      fi
+    fi
+    sleep 0.1
+  done
+  fail "$1: the document does not show on the other monitor (white $WHITE)"
+  return 1
+}
+
+# Screenshots until, in one of them, the primary monitor shows a white field
+# with ribbons and the other monitor is black to the last pixel; up to $2
+# seconds, while the saver runs.
+check_picture() {
+  local DEADLINE=$(( $(wall_ms) + $2 * 1000 )) SHOT=$WORK/shot.png WHITE=- BLACK=- COLOURED=- LIT=-
+  while [ "$(wall_ms)" -lt "$DEADLINE" ] && saver_running; do
+    import -window root "$SHOT" 2>/dev/null || continue
+    LIT=$(count_not_black "$SHOT" "$OTHERAREA")
+    WHITE=$(fraction_white "$SHOT" "$PRIMARYAREA")
+    if [ "$LIT" = "0" ] && at_least "$WHITE" 0.5; then
+      BLACK=$(fraction_black "$SHOT" "$PRIMARYAREA") COLOURED=$(fraction_coloured "$SHOT" "$PRIMARYAREA")
+      if at_least "$BLACK" 0.0002 && at_least "$COLOURED" 0.005; then
+        pass "$1: ribbons on white on the primary (white $WHITE, black $BLACK, coloured $COLOURED), the other monitor all black"
+        cp "$SHOT" "$PWD/twomonitors-$ARRANGEMENTNAME.png"
+        return
+      fi
+    fi
+  done
+  fail "$1: no screenshot with ribbons on the primary and the other monitor black (last: white $WHITE, black $BLACK, coloured $COLOURED, pixels not black on the other monitor $LIT)"
+}
+
+# Every paint in the relay trace $2 puts the whole canvas of $3 x $4 pixels
+# at ($5, $6) with the size $7 x $8, SRCCOPY, from one block of memory.
+check_paints() {
+  local NAME=$1 RELAY=$2 PAINTS COUNT WANT GOOD BLOCKS
+  PAINTS=$(stretch_paints "$RELAY")
+  COUNT=$(printf '%s\n' "$PAINTS" | grep -c . || true)
+  WANT="$(hex32 "$5") $(hex32 "$6") $(hex32 "$7") $(hex32 "$8") $(hex32 0) $(hex32 0) $(hex32 "$3") $(hex32 "$4") $(hex32 0) $(hex32 0x00CC0020)"
+  GOOD=$(printf '%s\n' "$PAINTS" | awk -v W="$WANT" '{ $11 = ""; sub(/ $/, "") } $0 == W' | wc -l)
+  BLOCKS=$(printf '%s\n' "$PAINTS" | awk 'NF { print $11 }' | sort -u | wc -l)
+  echo "     paints $COUNT, as expected $GOOD, canvas addresses $BLOCKS"
+  if [ "$COUNT" -ge 5 ] && [ "$GOOD" -eq "$COUNT" ] && [ "$BLOCKS" -eq 1 ]; then
+    pass "$NAME: every paint puts the whole $3x$4 canvas at ($5, $6) as $7x$8"
+  else
+    fail "$NAME: paints (expected '$WANT' for every one; first: $(printf '%s\n' "$PAINTS" | head -n 1))"
+  fi
+}
+
+# The saver with Wine's relay trace of StretchDIBits on standard error.
+start_traced_saver() {
+  local RELAY=$1
+  shift
+  SAVERCODE=""
+  WINEDEBUG=+relay wine "$@" >/dev/null 2>"$RELAY" &
+  SAVERPID=$!
+}
+
+start_xserver Xvfb -screen 0 2200x1000x24 || { echo "FAIL no Xvfb screen for the two heads"; exit 1; }
+XVFBPID=$SERVERPID HOSTDISPLAY=:$DISPLAYNUMBER
+
+# The fresh prefix, told to read the monitors from Xinerama. The relay
+# trace is set up once and takes effect only where WINEDEBUG asks for it.
+DISPLAY=$HOSTDISPLAY wineboot -i >/dev/null 2>&1
+wineserver -w
+DISPLAY=$HOSTDISPLAY wine reg add 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /t REG_SZ /d N /f >/dev/null 2>&1
+DISPLAY=$HOSTDISPLAY wine reg add 'HKCU\Software\Wine\Debug' /v RelayInclude /t REG_SZ /d gdi32.StretchDIBits /f >/dev/null 2>&1
+wineserver -k
+wineserver -w
+
+SCRW=$(windows_path "$(readlink -f "$SCR")")
+for ARRANGEMENT in "1024x768 800x600" "800x600 1024x768"; do
+  read -r FIRST SECOND <<<"$ARRANGEMENT"
+  ARRANGEMENTNAME="${FIRST}-${SECOND}"
+  echo "== heads $FIRST (primary) and $SECOND, side by side"
+  if ! DISPLAY=$HOSTDISPLAY start_xserver Xephyr +xinerama -screen "$FIRST" -screen "$SECOND"; then
+    fail "$ARRANGEMENTNAME: no Xephyr"
+    continue
+  fi
+  XEPHYRPID=$SERVERPID
+  export DISPLAY=:$DISPLAYNUMBER
+
+  # What Wine makes of it: two monitors, the first head primary at (0, 0).
+  MONITORS=$(wine "$PROBE" monitors | tr -d '\r')
+  echo "$MONITORS" | sed 's/^/     /'
+  read -r PL PT PR PB < <(echo "$MONITORS" | sed -n 's/^monitor primary //p')
+  read -r OL OT OR OB < <(echo "$MONITORS" | sed -n 's/^monitor other //p')
+  read -r VL VT _ _ < <(echo "$MONITORS" | sed -n 's/^virtual //p')
+  if echo "$MONITORS" | grep -qx 'monitors 2' && [ -n "${OB:-}" ] && [ "$((PR - PL))x$((PB - PT))" = "$FIRST" ] &&
+    [ "$((OR - OL))x$((OB - OT))" = "$SECOND" ]; then
+    pass "$ARRANGEMENTNAME: Wine sees the primary $FIRST and the other monitor $SECOND"
+  else
+    fail "$ARRANGEMENTNAME: Wine does not see the two monitors"
+    stop_pid "$XEPHYRPID"
+    wineserver -k
+    wineserver -w
+    continue
+  fi
+  PW=$((PR - PL)) PH=$((PB - PT))
+  # Screenshot areas in X root coordinates, which start at the virtual
+  # screen's top-left corner.
+  PRIMARYAREA="${PW}x${PH}+$((PL - VL))+$((PT - VT))"
+  OTHERAREA="$((OR - OL))x$((OB - OT))+$((OL - VL))+$((OT - VT))"
+  OTHERX=$(( (OL + OR) / 2 - VL )) OTHERY=$(( (OT + OB) / 2 - VT ))
+
+  wine "$PROBE" document "$OL" "$OT" "$OR" "$OB" >/dev/null 2>&1 &
+  DOCUMENTPID=$!
+  wait_for_document "$ARRANGEMENTNAME" 30
+
+  # Ended by a pointer movement over the other monitor, after the picture.
+  NAME="$ARRANGEMENTNAME: velmora.scr /s"
+  xdo mousemove --sync "$OTHERX" "$OTHERY"
+  start_traced_saver "$WORK/fullscreen-relay.log" "$SCR" /s
+  if OUTPUT=$(wine "$PROBE" fullscreen); then pass "$NAME: one topmost pop-up over both monitors"; else fail "$NAME: window"; fi
+  echo "$OUTPUT" | sed 's/^/     /'
+  check_picture "$NAME" 60
+  xdo mousemove_relative 1 0
+  expect_exit_zero "$NAME, ended by a pointer movement over the other monitor" 10
+  check_paints "$NAME" "$WORK/fullscreen-relay.log" "$PW" "$PH" "$((PL - VL))" "$((PT - VT))" "$PW" "$PH"
+
+  # Ended by a key.
+  xdo mousemove --sync "$OTHERX" "$OTHERY"
+  start_saver "$SCR" /s
+  if XWINDOW=$(find_xwindow SCREENSAVER 15); then
+    expect_running "$NAME: the pointer still over the other monitor" 1
+    xdo windowfocus --sync "$XWINDOW"
+    xdo key a
+    expect_exit_zero "$NAME, ended by a key" 10
+  else
+    fail "$NAME: no X window for the saver"
+  fi
+  stop_saver
+
+  # The preview knows nothing of the monitors.
+  if OUTPUT=$(WINEDEBUG=+relay timeout 120 wine "$PROBE" preview "$SCRW" /p %HWND% 2>"$WORK/preview-relay.log"); then
+    pass "$ARRANGEMENTNAME: velmora.scr /p HANDLE: child of the host, ends with it"
+  else
+    fail "$ARRANGEMENTNAME: velmora.scr /p HANDLE"
+  fi
+  echo "$OUTPUT" | sed 's/^/     /'
+  check_paints "$ARRANGEMENTNAME: velmora.scr /p HANDLE" "$WORK/preview-relay.log" "$PW" "$PH" 0 0 200 150
+
+  stop_document
+  wineserver -k
+  wineserver -w
+  stop_pid "$XEPHYRPID"
+  XEPHYRPID=""
+done
+
+finish
