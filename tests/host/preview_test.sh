@@ -23,23 +23,7 @@ fi
 echo "$OUTPUT" | sed 's/^/     /'
 wine reg delete "$DEBUGKEY" /v RelayInclude /f >/dev/null 2>&1
 
-# Arguments as 64-bit register values in hexadecimal; their low 32 bits
-# are the values: destination x, y, width, height, source x, y, width,
-# height, colour use, raster operation, and the pixel block last.
-PAINTS=$(sed -n 's/.*Call gdi32\.StretchDIBits(\([^)]*\)).*/\1/p' "$RELAY" | awk -F, '
-  function low(V) { V = tolower(V); while (length(V) < 8) V = "0" V; return substr(V, length(V) - 7) }
-  { print low($2), low($3), low($4), low($5), low($6), low($7), low($8), low($9), low($12), low($13), $10 }')
-COUNT=$(printf '%s\n' "$PAINTS" | grep -c . || true)
-WANT=$(printf '%08x %08x %08x %08x %08x %08x %08x %08x %08x %08x' 0 0 200 150 0 0 "$SCREENW" "$SCREENH" 0 0x00CC0020)
-GOOD=$(printf '%s\n' "$PAINTS" | awk -v W="$WANT" '{ $11 = ""; sub(/ $/, "") } $0 == W' | wc -l)
-BLOCKS=$(printf '%s\n' "$PAINTS" | awk 'NF { print $11 }' | sort -u | wc -l)
-echo "     paints $COUNT, as expected $GOOD, canvas addresses $BLOCKS"
-printf '%s\n' "$PAINTS" | head -n 1 | sed 's/^/     first: /'
-if [ "$COUNT" -ge 5 ] && [ "$GOOD" -eq "$COUNT" ] && [ "$BLOCKS" -eq 1 ]; then
-  pass "every paint stretches the whole ${SCREENW}x${SCREENH} canvas onto 200x150 at (0, 0), SRCCOPY"
-else
-  fail "paints of the preview (expected '$WANT' for every one)"
-fi
+check_paints "velmora.scr /p HANDLE" "$RELAY" "$SCREENW" "$SCREENH" 0 0 200 150
 
 if OUTPUT=$(timeout 120 wine "$PROBE" preview "$SCRW" /P %HWND%); then
   pass "velmora.scr /P HANDLE: as /p"

@@ -41,17 +41,15 @@ cleanup() {
 }
 trap cleanup EXIT
 
-wall_ms() { date +%s%3N; }
-
 # Starts an X server ("$@", which must accept -displayfd) and waits up to 30
 # seconds for it to name the display it took; DISPLAYNUMBER is that number,
 # SERVERPID its process.
 start_xserver() {
-  local READY=$WORK/displayfd.$RANDOM DEADLINE=$(( $(wall_ms) + 30000 ))
+  local READY=$WORK/displayfd.$RANDOM DEADLINE=$(( $(now_ms) + 30000 ))
   : >"$READY"
   "$@" -nolisten tcp -displayfd 3 3>"$READY" >"$WORK/xserver.log" 2>&1 &
   SERVERPID=$!
-  while [ "$(wall_ms)" -lt "$DEADLINE" ] && kill -0 "$SERVERPID" 2>/dev/null; do
+  while [ "$(now_ms)" -lt "$DEADLINE" ] && kill -0 "$SERVERPID" 2>/dev/null; do
     DISPLAYNUMBER=$(tr -dc '0-9' <"$READY")
     [ -n "$DISPLAYNUMBER" ] && return 0
     sleep 0.05
@@ -76,8 +74,8 @@ at_least() { awk -v V="$1" -v L="$2" 'BEGIN { exit !(V >= L) }'; }
 # Waits up to $2 seconds for the document to show white over the whole
 # other monitor.
 wait_for_document() {
-  local DEADLINE=$(( $(wall_ms) + $2 * 1000 )) WHITE=0
-  while [ "$(wall_ms)" -lt "$DEADLINE" ]; do
+  local DEADLINE=$(( $(now_ms) + $2 * 1000 )) WHITE=0
+  while [ "$(now_ms)" -lt "$DEADLINE" ]; do
     if import -window root "$WORK/document.png" 2>/dev/null; then
       WHITE=$(fraction_white "$WORK/document.png" "$OTHERAREA")
       if at_least "$WHITE" 1; then
@@ -95,8 +93,8 @@ wait_for_document() {
 # with ribbons and the other monitor is black to the last pixel; up to $2
 # seconds, while the saver runs.
 check_picture() {
-  local DEADLINE=$(( $(wall_ms) + $2 * 1000 )) SHOT=$WORK/shot.png WHITE=- BLACK=- COLOURED=- LIT=-
-  while [ "$(wall_ms)" -lt "$DEADLINE" ] && saver_running; do
+  local DEADLINE=$(( $(now_ms) + $2 * 1000 )) SHOT=$WORK/shot.png WHITE=- BLACK=- COLOURED=- LIT=-
+  while [ "$(now_ms)" -lt "$DEADLINE" ] && saver_running; do
     import -window root "$SHOT" 2>/dev/null || continue
     LIT=$(count_not_black "$SHOT" "$OTHERAREA")
     WHITE=$(fraction_white "$SHOT" "$PRIMARYAREA")
@@ -110,23 +108,6 @@ check_picture() {
     fi
   done
   fail "$1: no screenshot with ribbons on the primary and the other monitor black (last: white $WHITE, black $BLACK, coloured $COLOURED, pixels not black on the other monitor $LIT)"
-}
-
-# Every paint in the relay trace $2 puts the whole canvas of $3 x $4 pixels
-# at ($5, $6) with the size $7 x $8, SRCCOPY, from one block of memory.
-check_paints() {
-  local NAME=$1 RELAY=$2 PAINTS COUNT WANT GOOD BLOCKS
-  PAINTS=$(stretch_paints "$RELAY")
-  COUNT=$(printf '%s\n' "$PAINTS" | grep -c . || true)
-  WANT="$(hex32 "$5") $(hex32 "$6") $(hex32 "$7") $(hex32 "$8") $(hex32 0) $(hex32 0) $(hex32 "$3") $(hex32 "$4") $(hex32 0) $(hex32 0x00CC0020)"
-  GOOD=$(printf '%s\n' "$PAINTS" | awk -v W="$WANT" '{ $11 = ""; sub(/ $/, "") } $0 == W' | wc -l)
-  BLOCKS=$(printf '%s\n' "$PAINTS" | awk 'NF { print $11 }' | sort -u | wc -l)
-  echo "     paints $COUNT, as expected $GOOD, canvas addresses $BLOCKS"
-  if [ "$COUNT" -ge 5 ] && [ "$GOOD" -eq "$COUNT" ] && [ "$BLOCKS" -eq 1 ]; then
-    pass "$NAME: every paint puts the whole $3x$4 canvas at ($5, $6) as $7x$8"
-  else
-    fail "$NAME: paints (expected '$WANT' for every one; first: $(printf '%s\n' "$PAINTS" | head -n 1))"
-  fi
 }
 
 # The saver with Wine's relay trace of StretchDIBits on standard error.

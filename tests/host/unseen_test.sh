@@ -35,9 +35,9 @@ saver_processes() {
 # No process of the saver anywhere in the prefix within 10 seconds (Wine
 # may keep a process a moment longer than the loader).
 expect_no_process() {
-  local LEFT DEADLINE=$(( $(date +%s) + 10 ))
+  local LEFT DEADLINE=$(( $(now_ms) + 10000 ))
   LEFT=$(saver_processes)
-  while [ -n "$LEFT" ] && [ "$(date +%s)" -lt "$DEADLINE" ]; do
+  while [ -n "$LEFT" ] && [ "$(now_ms)" -lt "$DEADLINE" ]; do
     sleep 0.1
     LEFT=$(saver_processes)
   done
@@ -52,8 +52,8 @@ expect_clean_end() {
 
 # The line of FILE that starts with $2, waited for up to $3 seconds.
 wait_for_line() {
-  local DEADLINE=$(( $(date +%s) + $3 )) LINE
-  while [ "$(date +%s)" -lt "$DEADLINE" ]; do
+  local DEADLINE=$(( $(now_ms) + $3 * 1000 )) LINE
+  while [ "$(now_ms)" -lt "$DEADLINE" ]; do
     LINE=$(grep -m 1 "^$2" "$1" 2>/dev/null)
     if [ -n "$LINE" ]; then
       echo "$LINE"

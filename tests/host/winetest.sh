@@ -145,3 +145,21 @@ stretch_paints() {
     function low(V) { V = tolower(V); while (length(V) < 8) V = "0" V; return substr(V, length(V) - 7) }
     { print low($2), low($3), low($4), low($5), low($6), low($7), low($8), low($9), low($12), low($13), $10 }'
 }
+
+# Every paint in the relay trace $2 puts the whole canvas of $3 x $4 pixels
+# at ($5, $6) with the size $7 x $8, SRCCOPY, from one block of memory.
+check_paints() {
+  local NAME=$1 RELAY=$2 PAINTS COUNT WANT GOOD BLOCKS
+  PAINTS=$(stretch_paints "$RELAY")
+  COUNT=$(printf '%s\n' "$PAINTS" | grep -c . || true)
+  WANT="$(hex32 "$5") $(hex32 "$6") $(hex32 "$7") $(hex32 "$8") $(hex32 0) $(hex32 0) $(hex32 "$3") $(hex32 "$4") $(hex32 0) $(hex32 0x00CC0020)"
+  GOOD=$(printf '%s\n' "$PAINTS" | awk -v W="$WANT" '{ $11 = ""; sub(/ $/, "") } $0 == W' | wc -l)
+  BLOCKS=$(printf '%s\n' "$PAINTS" | awk 'NF { print $11 }' | sort -u | wc -l)
+  echo "     paints $COUNT, as expected $GOOD, canvas addresses $BLOCKS"
+  printf '%s\n' "$PAINTS" | head -n 1 | sed 's/^/     first: /'
+  if [ "$COUNT" -ge 5 ] && [ "$GOOD" -eq "$COUNT" ] && [ "$BLOCKS" -eq 1 ]; then
+    pass "$NAME: every paint puts the whole $3x$4 canvas at ($5, $6) as $7x$8"
+  else
+    fail "$NAME: paints (expected '$WANT' for every one)"
+  fi
+}
