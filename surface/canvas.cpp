@@ -21,17 +21,23 @@ int32_t REFUSE(int32_t CODE) {
 
 }  // namespace
 
-int32_t OPENCANVAS(int32_t WIDTH, int32_t HEIGHT) {
+namespace {
+
+// GIVEN null: a block of the canvas's own.
+int32_t MAKECANVAS(int32_t WIDTH, int32_t HEIGHT, uint32_t* GIVEN) {
     if (WIDTH <= 0 || HEIGHT <= 0) return REFUSE(ERRORILLEGALCALL);
 
     const uint64_t PIXELS = static_cast<uint64_t>(WIDTH) * static_cast<uint64_t>(HEIGHT);
     if (PIXELS > SIZE_MAX / sizeof(uint32_t)) return REFUSE(ERROROUTOFMEMORY);
-    auto* BLOCK = static_cast<uint32_t*>(
-        ::operator new(static_cast<size_t>(PIXELS) * sizeof(uint32_t), BLOCKALIGNMENT, std::nothrow));
-    if (BLOCK == nullptr) return REFUSE(ERROROUTOFMEMORY);
+    uint32_t* BLOCK = GIVEN;
+    if (BLOCK == nullptr) {
+        BLOCK = static_cast<uint32_t*>(
+            ::operator new(static_cast<size_t>(PIXELS) * sizeof(uint32_t), BLOCKALIGNMENT, std::nothrow));
+        if (BLOCK == nullptr) return REFUSE(ERROROUTOFMEMORY);
+    }
     auto* ROWS = new (std::nothrow) uint32_t*[static_cast<size_t>(HEIGHT)];
     if (ROWS == nullptr) {
-        ::operator delete(BLOCK, BLOCKALIGNMENT);
+        if (GIVEN == nullptr) ::operator delete(BLOCK, BLOCKALIGNMENT);
         return REFUSE(ERROROUTOFMEMORY);
     }
 
@@ -42,6 +48,17 @@ int32_t OPENCANVAS(int32_t WIDTH, int32_t HEIGHT) {
 
     CANVAS = {WIDTH, HEIGHT, BLOCK, ROWS};
     return REFUSE(0);
+}
+
+}  // namespace
+
+int32_t OPENCANVAS(int32_t WIDTH, int32_t HEIGHT) { return MAKECANVAS(WIDTH, HEIGHT, nullptr); }
+
+int32_t OPENCANVASIN(int32_t WIDTH, int32_t HEIGHT, void* BLOCK) {
+    if (BLOCK == nullptr || reinterpret_cast<uintptr_t>(BLOCK) % static_cast<uintptr_t>(BLOCKALIGNMENT) != 0) {
+        return REFUSE(ERRORILLEGALCALL);
+    }
+    return MAKECANVAS(WIDTH, HEIGHT, static_cast<uint32_t*>(BLOCK));
 }
 
 CANVASSIZE CANVASINFO() { return {CANVAS.WIDTH, CANVAS.HEIGHT}; }

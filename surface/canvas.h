@@ -42,6 +42,13 @@ extern CANVASSTATE CANVAS;
 // ERROROUTOFMEMORY: no memory for the block (errornumbers.h). Also stores
 // the code as the calling thread's error number.
 int32_t OPENCANVAS(int32_t WIDTH, int32_t HEIGHT);
+// The same canvas in a block that the caller provides instead of one of its
+// own: WIDTH x HEIGHT x 4 bytes on a 16-byte boundary, kept by the caller
+// until the process ends (the X11 host gives a segment that it shares with
+// the display server, which then reads the picture straight from it). The
+// block is filled with the initial content. A null or misaligned block is
+// refused like a bad size, with ERRORILLEGALCALL.
+int32_t OPENCANVASIN(int32_t WIDTH, int32_t HEIGHT, void* BLOCK);
 CANVASSIZE CANVASINFO();
 void* CANVASPTR();
 void FILLBOX(float X1, float Y1, float X2, float Y2, uint32_t COLOUR);

@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <new>
 
+#include "canvas.h"
 #include "errorstate.h"
+#include "programend.h"
 #include "hackinfo.h"
 #include "screenhack.h"
 
@@ -32,10 +34,9 @@ void DROPFRAME() {
 // An image whose pixels lie in a shared segment that the server has
 // attached, or null. The segment is marked for removal at once, so it goes
 // when the process goes, however that happens.
-XImage* MAKESHMIMAGE(int32_t WIDTH, int32_t HEIGHT) {
+XImage* MAKESHMIMAGE(int32_t WIDTH, int32_t HEIGHT, XShmSegmentInfo& INFO) {
     NAMELOCATION("QZ_XScreenSaverKit", "MAKESHMIMAGE");
     ::Display* D = HACKINFO.DISPLAY;
-    XShmSegmentInfo& INFO = HACKINFO.SHMINFO;
     XImage* IMAGE = XShmCreateImage(D, HACKINFO.VISUAL, static_cast<unsigned>(HACKINFO.DEPTH), ZPixmap, nullptr,
                                     &INFO, static_cast<unsigned>(WIDTH), static_cast<unsigned>(HEIGHT));
     if (IMAGE == nullptr) return nullptr;
@@ -98,7 +99,7 @@ void MAKEFRAME(int32_t WIDTH, int32_t HEIGHT) {
         delete[] YMAP;
         return;
     }
-    XImage* IMAGE = HACKINFO.HASSHM != 0 ? MAKESHMIMAGE(WIDTH, HEIGHT) : nullptr;
+    XImage* IMAGE = HACKINFO.HASSHM != 0 ? MAKESHMIMAGE(WIDTH, HEIGHT, HACKINFO.SHMINFO) : nullptr;
     HACKINFO.FRAMEINSHM = IMAGE != nullptr ? -1 : 0;
     // A server that refuses the segment once (it runs elsewhere) refuses it
     // again: plain images from now on.
@@ -114,4 +115,32 @@ void MAKEFRAME(int32_t WIDTH, int32_t HEIGHT) {
     HACKINFO.FRAME = IMAGE;
     HACKINFO.XMAP = XMAP;
     HACKINFO.YMAP = YMAP;
+}
+
+void MAKEHACKCANVAS() {
+    NAMELOCATION("QZ_XScreenSaverKit", "MAKEHACKCANVAS");
+    const int32_t W = HACKINFO.CANVASWIDTH;
+    const int32_t H = HACKINFO.CANVASHEIGHT;
+    // The canvas in a segment shared with the server, when the server's
+    // pixels are the canvas's words as they lie: every frame of the
+    // canvas's size is then put straight from it, with no copy. A depth-32
+    // visual takes the top byte as alpha, and every word the animation
+    // writes is opaque.
+    if (HACKINFO.HASSHM != 0 && HACKINFO.LAYOUT.ISCANVASLAYOUT != 0) {
+        XImage* IMAGE = MAKESHMIMAGE(W, H, HACKINFO.CANVASSHMINFO);
+        if (IMAGE != nullptr && IMAGE->bytes_per_line == W * 4) {
+            if (OPENCANVASIN(W, H, IMAGE->data) != 0) {
+                ABORTREPORT(THREADERRORSTATE().ERRORNUMBER, __LINE__, "QZ_XScreenSaverKit");
+            }
+            HACKINFO.CANVASIMAGE = IMAGE;
+            return;
+        }
+        if (IMAGE != nullptr) {
+            XShmDetach(HACKINFO.DISPLAY, &HACKINFO.CANVASSHMINFO);
+            shmdt(HACKINFO.CANVASSHMINFO.shmaddr);
+            IMAGE->data = nullptr;
+            XDestroyImage(IMAGE);
+        }
+    }
+    if (OPENCANVAS(W, H) != 0) ABORTREPORT(THREADERRORSTATE().ERRORNUMBER, __LINE__, "QZ_XScreenSaverKit");
 }

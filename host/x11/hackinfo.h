@@ -38,15 +38,17 @@ struct HACKINFORECORD {
     int32_t WINDOWWIDTH;      // the window's size now (presenter thread)
     int32_t WINDOWHEIGHT;
     int32_t HASSHM;           // -1 when the server offers MIT-SHM here
+    XImage* CANVASIMAGE;      // the canvas itself as a shared image, or null
+    XShmSegmentInfo CANVASSHMINFO;
     int32_t FRAMEINSHM;       // -1 when the current frame lies in shared memory
     XShmSegmentInfo SHMINFO;
-    XImage* FRAME;            // the frame of the window's size, or null
+    XImage* FRAME;            // a frame of the window's size, for scaling or copying; or null
     int32_t FRAMEWIDTH;
     int32_t FRAMEHEIGHT;
     int32_t* XMAP;            // canvas column and row of every frame pixel
     int32_t* YMAP;
     int64_t STEPS;            // -1: draw for ever; else steps before the picture holds
-    int32_t STOPPIPE;         // read end of the stop signals' pipe, or -1
+    int32_t STOPPIPE;         // read end of the stop signals' pipe
     volatile int32_t XERRORCODE;   // last protocol error seen, 0 for none
     volatile int32_t WINDOWGONE;   // -1 once the server says the window is gone
     std::atomic<int32_t> ISCLOSING;

@@ -71,24 +71,31 @@ int WAITMS(CLOCK::time_point NOW, CLOCK::time_point DUE) {
 void PRESENTFRAME() {
     NAMELOCATION("QZ_XScreenSaverKit", "PRESENTFRAME");
     const CLOCK::time_point START = CLOCK::now();
-    if (HACKINFO.WINDOWWIDTH != HACKINFO.FRAMEWIDTH || HACKINFO.WINDOWHEIGHT != HACKINFO.FRAMEHEIGHT) {
-        MAKEFRAME(HACKINFO.WINDOWWIDTH, HACKINFO.WINDOWHEIGHT);
-    }
-    XImage* FRAME = HACKINFO.FRAME;
-    if (FRAME == nullptr) return;
-    COPYFRAME(static_cast<uint32_t*>(CANVASPTR()), HACKINFO.CANVASWIDTH, reinterpret_cast<uint32_t*>(FRAME->data),
-              HACKINFO.FRAMEWIDTH, HACKINFO.FRAMEHEIGHT, FRAME->bytes_per_line / 4, HACKINFO.XMAP, HACKINFO.YMAP,
-              HACKINFO.LAYOUT);
-    const auto W = static_cast<unsigned>(HACKINFO.FRAMEWIDTH);
-    const auto H = static_cast<unsigned>(HACKINFO.FRAMEHEIGHT);
-    if (HACKINFO.FRAMEINSHM != 0) {
-        XShmPutImage(HACKINFO.DISPLAY, HACKINFO.WINDOW, HACKINFO.GC, FRAME, 0, 0, 0, 0, W, H, False);
+    ::Display* D = HACKINFO.DISPLAY;
+    const int32_t W = HACKINFO.WINDOWWIDTH;
+    const int32_t H = HACKINFO.WINDOWHEIGHT;
+    if (HACKINFO.CANVASIMAGE != nullptr && W == HACKINFO.CANVASWIDTH && H == HACKINFO.CANVASHEIGHT) {
+        // Straight from the canvas: the server reads it as it stands.
+        XShmPutImage(D, HACKINFO.WINDOW, HACKINFO.GC, HACKINFO.CANVASIMAGE, 0, 0, 0, 0, static_cast<unsigned>(W),
+                     static_cast<unsigned>(H), False);
     } else {
-        XPutImage(HACKINFO.DISPLAY, HACKINFO.WINDOW, HACKINFO.GC, FRAME, 0, 0, 0, 0, W, H);
+        if (W != HACKINFO.FRAMEWIDTH || H != HACKINFO.FRAMEHEIGHT) MAKEFRAME(W, H);
+        XImage* FRAME = HACKINFO.FRAME;
+        if (FRAME == nullptr) return;
+        COPYFRAME(static_cast<uint32_t*>(CANVASPTR()), HACKINFO.CANVASWIDTH, reinterpret_cast<uint32_t*>(FRAME->data),
+                  HACKINFO.FRAMEWIDTH, HACKINFO.FRAMEHEIGHT, FRAME->bytes_per_line / 4, HACKINFO.XMAP,
+                  HACKINFO.YMAP, HACKINFO.LAYOUT);
+        const auto FW = static_cast<unsigned>(HACKINFO.FRAMEWIDTH);
+        const auto FH = static_cast<unsigned>(HACKINFO.FRAMEHEIGHT);
+        if (HACKINFO.FRAMEINSHM != 0) {
+            XShmPutImage(D, HACKINFO.WINDOW, HACKINFO.GC, FRAME, 0, 0, 0, 0, FW, FH, False);
+        } else {
+            XPutImage(D, HACKINFO.WINDOW, HACKINFO.GC, FRAME, 0, 0, 0, 0, FW, FH);
+        }
     }
     // The server has read the shared pixels once this returns, so the next
-    // copy cannot tear a frame still being read.
-    XSync(HACKINFO.DISPLAY, False);
+    // copy cannot tear a frame still being read, and frames never queue up.
+    XSync(D, False);
     HACKINFO.PRESENTNANOS.fetch_add(std::chrono::duration_cast<std::chrono::nanoseconds>(CLOCK::now() - START).count());
     HACKINFO.FRAMESPRESENTED.fetch_add(1);
 }

@@ -8,16 +8,24 @@
 // main thread never calls the X server. A display that cannot be opened or
 // a visual that velmora cannot draw on ends the process with exit code 1.
 //
-// PRESENTERTHREAD owns the connection once it runs: every 17 ms it copies
+// PRESENTERTHREAD owns the connection once it runs: every 17 ms it puts
 // the whole canvas onto the window (PRESENTFRAME), scaled when the window's
 // size differs from the canvas's, and it reads the window's events. An
 // event that ends velmora (EVENTENDSHACK), a stop signal (SIGTERM, SIGINT,
 // SIGHUP) or the window found gone raises HACKINFO.ISCLOSING and ends the
 // process with ENDPROGRAM(0) at once, whatever the animation is doing.
 //
-// MAKEFRAME gives the frame the window's current size: an MIT-SHM image
-// where the server offers it, a plain image otherwise; null when there is
-// no memory. Presenter thread (or the main thread before it starts).
+// MAKEHACKCANVAS makes the canvas at the window's size: inside a segment
+// shared with the server where MIT-SHM is offered and the server's pixels
+// are the canvas's words, so that a frame of the canvas's size is put
+// straight from the canvas; an ordinary canvas otherwise. A canvas that
+// cannot be made ends the process through the abort report. Main thread,
+// once, before the presenter starts.
+//
+// MAKEFRAME gives the frame that a scaled (or converted, or unshared)
+// picture is copied into the window's current size: an MIT-SHM image where
+// the server offers it, a plain image otherwise; null when there is no
+// memory. Presenter thread (or the main thread before it starts).
 //
 // INSTALLXERRORHANDLERS: a lost connection writes one line to standard
 // error and ends the process with exit code 1; a protocol error is noted
@@ -35,6 +43,7 @@ void STARTSCREENHACK(int ARGC, char** ARGV);
 void OPENHACKWINDOW(int32_t WHERE, uint32_t WINDOWID, const char* WINDOWFROM, int32_t WIDTH, int32_t HEIGHT);
 void PRESENTERTHREAD(void* USERDATA);
 void PRESENTFRAME();
+void MAKEHACKCANVAS();
 void MAKEFRAME(int32_t WIDTH, int32_t HEIGHT);
 void INSTALLXERRORHANDLERS();
 void INSTALLSTOPSIGNALS();

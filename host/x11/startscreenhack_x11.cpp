@@ -2,7 +2,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "canvas.h"
 #include "errorstate.h"
 #include "hackinfo.h"
 #include "hackoptions.h"
@@ -37,13 +36,10 @@ void STARTSCREENHACK(int ARGC, char** ARGV) {
     }
     OPENHACKWINDOW(OPTIONS.WHERE, OPTIONS.WINDOWID, OPTIONS.WINDOWFROM.c_str(), OPTIONS.WIDTH, OPTIONS.HEIGHT);
 
-    if (OPENCANVAS(HACKINFO.CANVASWIDTH, HACKINFO.CANVASHEIGHT) != 0) {
-        ABORTREPORT(THREADERRORSTATE().ERRORNUMBER, __LINE__, "QZ_XScreenSaverKit");
-    }
     int MAJOR = 0, MINOR = 0;
     Bool PIXMAPS = False;
     HACKINFO.HASSHM = XShmQueryVersion(HACKINFO.DISPLAY, &MAJOR, &MINOR, &PIXMAPS) != False ? -1 : 0;
-    MAKEFRAME(HACKINFO.WINDOWWIDTH, HACKINFO.WINDOWHEIGHT);
+    MAKEHACKCANVAS();
     XFlush(HACKINFO.DISPLAY);
 
     // Every field the presenter reads is written above; from here on only

@@ -44,6 +44,10 @@ start_xvfb() {
     exit 1
   fi
   export DISPLAY=":$(head -n 1 "$WORK/displayfd")"
+  if ! wait_for 15 eval 'xdpyinfo >/dev/null 2>&1'; then
+    echo "FAIL Xvfb on $DISPLAY takes no connection: $(cat "$WORK/xvfb.log")"
+    exit 1
+  fi
 }
 
 stop_xvfb() {
