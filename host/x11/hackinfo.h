@@ -1,17 +1,18 @@
 // HACKINFO: the whole state of the X11 host, one global record.
 //
 // Every field is zero from construction until the host procedure that owns
-// it writes it. The main thread writes everything up to and including the
-// first frame (STARTSCREENHACK) before the presenter thread starts; from
-// then on only the presenter thread touches the display, the window and the
-// frame. Three fields are shared while both threads run: ISCLOSING (written
-// once, to -1, by the presenter; polled by the animation) and the two
-// presenter figures, all atomic.
+// it writes it. The main thread writes everything up to the shared canvas
+// (STARTSCREENHACK) before the presenter thread starts; from then on only
+// the presenter thread touches the display, the window and the frame.
+// Three fields are shared while both threads run: ISCLOSING (written once,
+// to -1, by the presenter; polled by the animation) and the two presenter
+// figures, all atomic.
 //
-// The record owns no memory that its destruction would free: the frame and
-// its scale maps stay to the end of the process, since the presenter may
-// still be copying while another thread ends it. Nothing in it is released
-// by the host; the X connection closes with the process.
+// The record has nothing for its destruction to free: the frame, its scale
+// maps and the shared canvas stay to the end of the process, since the
+// presenter may still be at work while another thread ends it. The frame is
+// replaced only by the presenter itself, when the window's size changes.
+// The X connection closes with the process.
 #pragma once
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>

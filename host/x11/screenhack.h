@@ -3,8 +3,8 @@
 //
 // STARTSCREENHACK (main thread, once): reads the command line; --help and a
 // bad option end the process (exit 0 and 2). It opens the display, finds or
-// makes the window (OPENHACKWINDOW), makes the canvas at the window's size,
-// the first frame and the presenter thread, and returns. From then on the
+// makes the window (OPENHACKWINDOW), makes the canvas at the window's size
+// (MAKEHACKCANVAS), starts the presenter thread and returns. From then on the
 // main thread never calls the X server. A display that cannot be opened or
 // a visual that velmora cannot draw on ends the process with exit code 1.
 //
@@ -22,10 +22,11 @@
 // cannot be made ends the process through the abort report. Main thread,
 // once, before the presenter starts.
 //
-// MAKEFRAME gives the frame that a scaled (or converted, or unshared)
-// picture is copied into the window's current size: an MIT-SHM image where
-// the server offers it, a plain image otherwise; null when there is no
-// memory. Presenter thread (or the main thread before it starts).
+// MAKEFRAME gives the frame into which the presenter copies the picture
+// when it cannot put the canvas straight (another size, another pixel
+// layout, no MIT-SHM) the window's current size: an MIT-SHM image where the
+// server offers it, a plain image otherwise; null when there is no memory.
+// Presenter thread.
 //
 // INSTALLXERRORHANDLERS: a lost connection writes one line to standard
 // error and ends the process with exit code 1; a protocol error is noted

@@ -1,3 +1,5 @@
+// The X images of velmora: the canvas shared with the server, and the frame
+// that the presenter copies into when it cannot put the canvas straight.
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
@@ -6,8 +8,8 @@
 
 #include "canvas.h"
 #include "errorstate.h"
-#include "programend.h"
 #include "hackinfo.h"
+#include "programend.h"
 #include "screenhack.h"
 
 namespace {
