@@ -5,8 +5,10 @@
 // a signed 32-bit integer; a result beyond that range saturates to INT32_MIN
 // or INT32_MAX, and a value that is not a number gives INT32_MIN, so a pixel
 // coordinate made from such a value lies off every canvas.
-// ROUNDEVEN is the fast form for the stroke loop, valid for |V| < 2^51 only.
+// ROUNDINT32 is the fast form for the stroke loop, valid for |V| < 2^31 only.
 #pragma once
+#include <emmintrin.h>
+
 #include <cmath>
 #include <cstdint>
 
@@ -26,10 +28,8 @@ inline int32_t FLOORINT32(double V) {
     return SATURATEINT32(std::floor(V));
 }
 
-// Nearest, ties to even, of |V| < 2^51: adding 1.5 * 2^52 leaves no fraction
-// bits, so the addition rounds V to an integer under round-to-nearest, and
-// the subtraction is exact. The result is a whole-numbered double.
-inline double ROUNDEVEN(double V) {
-    constexpr double SHIFTER = 0x1.8p52;
-    return (V + SHIFTER) - SHIFTER;
-}
+// Nearest, ties to even, of |V| < 2^31 as an integer: the SSE2 conversion
+// rounds in the current rounding mode, which stays nearest, so one
+// instruction does what an addition and subtraction of 1.5 x 2^52 and a
+// conversion do in three. A value out of range gives INT32_MIN.
+inline int32_t ROUNDINT32(double V) { return _mm_cvtsd_si32(_mm_set_sd(V)); }

@@ -82,12 +82,13 @@ void SCANANYSTROKE(RUNSTATE& STATE, const PARTICLE& P) {
 // with the same arithmetic in the same order and less work around it:
 // - the pixel of integer coordinates (i, j) is reached by index, one
 //   ONCANVAS test standing for the coordinate rule of GETPIXEL and SETPIXEL;
-// - nearest is ROUNDEVEN, every value lying far below 2^51;
+// - nearest is ROUNDINT32, every value lying far below 2^31;
 // - the shares V / L come from the table;
 // - from C = L - L2 on, C2 = L: the particle's weight is 0 and the sum
 //   0 + (V / L) x L is within 255 x 2^-52 of V, so each channel is written
 //   back unchanged, made opaque; a pixel that is already opaque is left as
-//   it is, which is the same word.
+//   it is, which is the same word, and while the canvas holds only opaque
+//   words these points are not visited at all.
 void SCANNEARSTROKE(RUNSTATE& STATE, const PARTICLE& P) {
     NAMELOCATION("Velmora", "");
     const double CA = std::cos(STATE.ANG);
@@ -104,31 +105,33 @@ void SCANNEARSTROKE(RUNSTATE& STATE, const PARTICLE& P) {
     const int32_t BLENDEND = L - L2;  // first point with C2 = L
     for (int32_t C = 0; C < BLENDEND; ++C) {
         const double CD = C;
-        const int32_t X = static_cast<int32_t>(ROUNDEVEN(CA * CD + PX));
-        const int32_t Y = static_cast<int32_t>(ROUNDEVEN(SA * CD + PY));
-        const bool INSIDE = ONCANVAS(X, Y);
-        const uint32_t WORD = INSIDE ? READPIXELAT(X, Y) : OPAQUEWHITE;
+        const int32_t X = ROUNDINT32(CA * CD + PX);
+        const int32_t Y = ROUNDINT32(SA * CD + PY);
+        if (!ONCANVAS(X, Y)) continue;  // blended with white and not written
+        const uint32_t WORD = READPIXELAT(X, Y);
         const int32_t C2 = L2 + C;
         const double OWN = L - C2;
         const double READ = C2;
-        const int32_t R1 = static_cast<int32_t>(ROUNDEVEN(OWNR * OWN + SHARE[(WORD >> 16) & 255] * READ));
-        const int32_t G1 = static_cast<int32_t>(ROUNDEVEN(OWNG * OWN + SHARE[(WORD >> 8) & 255] * READ));
-        const int32_t B1 = static_cast<int32_t>(ROUNDEVEN(OWNB * OWN + SHARE[WORD & 255] * READ));
-        if (INSIDE) WRITEPIXELAT(X, Y, OPAQUECOLOUR(R1, G1, B1));
+        const int32_t R1 = ROUNDINT32(OWNR * OWN + SHARE[(WORD >> 16) & 255] * READ);
+        const int32_t G1 = ROUNDINT32(OWNG * OWN + SHARE[(WORD >> 8) & 255] * READ);
+        const int32_t B1 = ROUNDINT32(OWNB * OWN + SHARE[WORD & 255] * READ);
+        WRITEPIXELAT(X, Y, OPAQUECOLOUR(R1, G1, B1));
     }
-    for (int32_t C = BLENDEND; C < L; ++C) {
-        const double CD = C;
-        const int32_t X = static_cast<int32_t>(ROUNDEVEN(CA * CD + PX));
-        const int32_t Y = static_cast<int32_t>(ROUNDEVEN(SA * CD + PY));
-        if (!ONCANVAS(X, Y)) continue;
-        const uint32_t WORD = READPIXELAT(X, Y);
-        if (WORD < OPAQUEBLACK) WRITEPIXELAT(X, Y, WORD | OPAQUEBLACK);
+    if (CANVASOPAQUE() == 0) {
+        for (int32_t C = BLENDEND; C < L; ++C) {
+            const double CD = C;
+            const int32_t X = ROUNDINT32(CA * CD + PX);
+            const int32_t Y = ROUNDINT32(SA * CD + PY);
+            if (!ONCANVAS(X, Y)) continue;
+            const uint32_t WORD = READPIXELAT(X, Y);
+            if (WORD < OPAQUEBLACK) WRITEPIXELAT(X, Y, WORD | OPAQUEBLACK);
+        }
     }
 
     // The last point, C = L, leaves its values in main's variables.
     const double CD = L;
-    STATE.X = static_cast<int32_t>(ROUNDEVEN(CA * CD + PX));
-    STATE.Y = static_cast<int32_t>(ROUNDEVEN(SA * CD + PY));
+    STATE.X = ROUNDINT32(CA * CD + PX);
+    STATE.Y = ROUNDINT32(SA * CD + PY);
     const bool INSIDE = ONCANVAS(STATE.X, STATE.Y);
     STATE.N = INSIDE ? static_cast<int32_t>(READPIXELAT(STATE.X, STATE.Y)) : -1;
     SPLITPIXEL(STATE);
@@ -146,12 +149,12 @@ void SCANSTROKE(RUNSTATE& STATE, int32_t L) {
     NAMELOCATION("Velmora", "");
     const PARTICLE& P = STATE.SEED[STATE.I];
     STATE.L = L;
-    STATE.L2 = NEARESTINT32(L / 1.4);
     STATE.ANG = QUARTERTURN + P.A;
 
     const bool CLOSEBY = std::fabs(P.X) < DIRECTBOUND && std::fabs(P.Y) < DIRECTBOUND;
-    const bool TABLED = L >= SHORTESTSTROKE && L <= LONGESTSTROKE && CHANNEL(P.R) && CHANNEL(P.G) &&
-                        CHANNEL(P.B);
+    const bool SHORT = L >= SHORTESTSTROKE && L <= LONGESTSTROKE;
+    const bool TABLED = SHORT && CHANNEL(P.R) && CHANNEL(P.G) && CHANNEL(P.B);
+    STATE.L2 = SHORT ? ROUNDINT32(L / 1.4) : NEARESTINT32(L / 1.4);
     if (CLOSEBY && TABLED) {
         SCANNEARSTROKE(STATE, P);
     } else {

@@ -106,7 +106,7 @@ void REPORT(const char* NAME, double SECONDS, int64_t POINTS) {
 }
 
 void COPYCANVAS(std::vector<uint32_t>& INTO) {
-    std::memcpy(INTO.data(), CANVASPTR(), INTO.size() * sizeof(uint32_t));
+    std::memcpy(INTO.data(), CANVASVIEW(), INTO.size() * sizeof(uint32_t));
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ LRESULT CALLBACK SCREENSAVERPROC(::HWND HWND, UINT MESSAGE, ::WPARAM WPARAM, ::L
             SAVERINFO.HDC = BeginPaint(HWND, &SAVERINFO.PAINTSTRUCT);
             StretchDIBits(SAVERINFO.HDC, LAYOUT.CANVAS.LEFT, LAYOUT.CANVAS.TOP, LAYOUT.CANVAS.RIGHT - LAYOUT.CANVAS.LEFT,
                           LAYOUT.CANVAS.BOTTOM - LAYOUT.CANVAS.TOP, 0, 0, static_cast<int>(SAVERINFO.SCRWIDTH),
-                          static_cast<int>(SAVERINFO.SCRHEIGHT), CANVASPTR(),
+                          static_cast<int>(SAVERINFO.SCRHEIGHT), CANVASVIEW(),
                           reinterpret_cast<const BITMAPINFO*>(&SAVERINFO.BV4HEADER), DIB_RGB_COLORS, SRCCOPY);
             for (int32_t K = 0; K < LAYOUT.BLACKCOUNT; ++K) {
                 const LAYOUTRECT& R = LAYOUT.BLACK[K];

@@ -7,7 +7,7 @@
 #include "errornumbers.h"
 #include "errorstate.h"
 
-CANVASSTATE CANVAS = {0, 0, nullptr, nullptr};
+CANVASSTATE CANVAS = {0, 0, nullptr, nullptr, 0};
 
 namespace {
 
@@ -46,7 +46,7 @@ int32_t MAKECANVAS(int32_t WIDTH, int32_t HEIGHT, uint32_t* GIVEN) {
         ROWS[J] = BLOCK + static_cast<size_t>(J) * static_cast<size_t>(WIDTH);
     }
 
-    CANVAS = {WIDTH, HEIGHT, BLOCK, ROWS};
+    CANVAS = {WIDTH, HEIGHT, BLOCK, ROWS, -1};
     return REFUSE(0);
 }
 
@@ -63,7 +63,12 @@ int32_t OPENCANVASIN(int32_t WIDTH, int32_t HEIGHT, void* BLOCK) {
 
 CANVASSIZE CANVASINFO() { return {CANVAS.WIDTH, CANVAS.HEIGHT}; }
 
-void* CANVASPTR() { return CANVAS.BLOCK; }
+void* CANVASPTR() {
+    if (CANVAS.BLOCK != nullptr) SETCANVASOPAQUE(0);
+    return CANVAS.BLOCK;
+}
+
+const void* CANVASVIEW() { return CANVAS.BLOCK; }
 
 void FILLBOX(float X1, float Y1, float X2, float Y2, uint32_t COLOUR) {
     // A corner that is not a number lies nowhere, so the box has no extent.
@@ -79,7 +84,13 @@ void FILLBOX(float X1, float Y1, float X2, float Y2, uint32_t COLOUR) {
     J1 = std::max(J1, 0);
     I2 = std::min(I2, CANVAS.WIDTH - 1);
     J2 = std::min(J2, CANVAS.HEIGHT - 1);
+    const bool WHOLE = I1 == 0 && J1 == 0 && I2 == CANVAS.WIDTH - 1 && J2 == CANVAS.HEIGHT - 1;
+    const bool OPAQUECOLOUR = COLOUR >= 0xFF000000u;
+    if (!OPAQUECOLOUR) SETCANVASOPAQUE(0);
     for (int32_t J = J1; J <= J2; ++J) {
-        for (int32_t I = I1; I <= I2; ++I) WRITEPIXELAT(I, J, COLOUR);
+        for (int32_t I = I1; I <= I2; ++I) {
+            std::atomic_ref<uint32_t>(CANVAS.ROWS[J][I]).store(COLOUR, std::memory_order_relaxed);
+        }
     }
+    if (WHOLE && OPAQUECOLOUR) SETCANVASOPAQUE(-1);
 }

@@ -14,9 +14,15 @@
 // - Coordinates are 32-bit floats: a positive value loses its fraction, a
 //   value of 0 or less rounds to the nearest integer with halves away from
 //   zero; NaN and values whose index does not fit 32 bits are off the canvas.
-// - One thread draws; any other thread may read the block through CANVASPTR
+// - One thread draws; any other thread may read the block through CANVASVIEW
 //   while it does. Every pixel access is one whole-word relaxed atomic access,
 //   so the drawing is free of data races with such a reader.
+// - The canvas knows when every word is opaque (top byte 0xFF): CANVASOPAQUE
+//   is -1 from OPENCANVAS and after a FILLBOX of an opaque colour over the
+//   whole canvas, and 0 from the first write of a word that is not opaque or
+//   the first hand-out of the block for writing (CANVASPTR). A caller who
+//   writes through that address after the next drawing operation asks for it
+//   again. CANVASVIEW hands the block out for reading and changes nothing.
 //
 // Implemented once, in portable C++. GETPIXEL and SETPIXEL are inline: they
 // are the innermost operations of the animation.
@@ -29,6 +35,7 @@ struct CANVASSTATE {
     int32_t HEIGHT;
     uint32_t* BLOCK;  // first pixel of row 0
     uint32_t** ROWS;  // start of every row, made with the block
+    int32_t OPAQUE;   // -1 while every word is opaque; read with CANVASOPAQUE
 };
 
 struct CANVASSIZE {
@@ -50,7 +57,10 @@ int32_t OPENCANVAS(int32_t WIDTH, int32_t HEIGHT);
 // refused like a bad size, with ERRORILLEGALCALL.
 int32_t OPENCANVASIN(int32_t WIDTH, int32_t HEIGHT, void* BLOCK);
 CANVASSIZE CANVASINFO();
+// The block for writing: the canvas no longer counts on its words being opaque.
 void* CANVASPTR();
+// The block for reading, from any thread.
+const void* CANVASVIEW();
 void FILLBOX(float X1, float Y1, float X2, float Y2, uint32_t COLOUR);
 
 // The coordinate rule: pixel index of one coordinate. NaN and values beyond
@@ -69,13 +79,26 @@ inline bool ONCANVAS(int32_t I, int32_t J) {
            static_cast<uint32_t>(J) < static_cast<uint32_t>(CANVAS.HEIGHT);
 }
 
+// -1 while every word of the canvas is opaque, else 0. The flag is a relaxed
+// atomic because CANVASPTR may be called from any thread.
+inline int32_t CANVASOPAQUE() {
+    return std::atomic_ref<int32_t>(CANVAS.OPAQUE).load(std::memory_order_relaxed);
+}
+
+inline void SETCANVASOPAQUE(int32_t FLAG) {
+    std::atomic_ref<int32_t>(CANVAS.OPAQUE).store(FLAG, std::memory_order_relaxed);
+}
+
 // Word access by pixel index, for callers that already hold an index on the
 // canvas (ONCANVAS true).
 inline uint32_t READPIXELAT(int32_t I, int32_t J) {
     return std::atomic_ref<uint32_t>(CANVAS.ROWS[J][I]).load(std::memory_order_relaxed);
 }
 
+// A colour known to be opaque (the compiler sees it in every caller that
+// makes one) costs no test of the flag.
 inline void WRITEPIXELAT(int32_t I, int32_t J, uint32_t COLOUR) {
+    if (COLOUR < 0xFF000000u) SETCANVASOPAQUE(0);
     std::atomic_ref<uint32_t>(CANVAS.ROWS[J][I]).store(COLOUR, std::memory_order_relaxed);
 }
 

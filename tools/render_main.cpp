@@ -109,7 +109,7 @@ int main(int ARGC, char** ARGV) {
 
     if (WRITEREPLACEMENT(HEADER, sizeof HEADER, MESSAGE) != 0) return FAILWITH(MESSAGE);
     STOPFORTEST("write");
-    if (WRITEREPLACEMENT(CANVASPTR(), BMPPIXELBYTES(ARGS.WIDTH, ARGS.HEIGHT), MESSAGE) != 0) return FAILWITH(MESSAGE);
+    if (WRITEREPLACEMENT(CANVASVIEW(), BMPPIXELBYTES(ARGS.WIDTH, ARGS.HEIGHT), MESSAGE) != 0) return FAILWITH(MESSAGE);
     if (FINISHREPLACEMENT(MESSAGE) != 0) return FAILWITH(MESSAGE);
 
     std::printf("velmora-render: %lld steps, %d cycles completed, %.3f s\n", static_cast<long long>(ARGS.STEPS),

@@ -28,7 +28,7 @@ std::ostream& operator<<(std::ostream& OUT, const DIFFCASE& CASE) {
 std::vector<uint32_t> CANVASWORDS() {
     const size_t WORDS = static_cast<size_t>(CANVAS.WIDTH) * static_cast<size_t>(CANVAS.HEIGHT);
     std::vector<uint32_t> COPY(WORDS);
-    std::memcpy(COPY.data(), CANVASPTR(), WORDS * 4);
+    std::memcpy(COPY.data(), CANVASVIEW(), WORDS * 4);
     return COPY;
 }
 

@@ -327,7 +327,7 @@ TEST_F(Renderer, WritesTheCanvasAndDrawsTheSamePictureTwice) {
     unsigned char HEADER[BMPHEADERBYTES];
     ASSERT_EQ(MAKEBMPHEADER(97, 61, HEADER), 0);
     const std::string EXPECTED = std::string(reinterpret_cast<const char*>(HEADER), sizeof HEADER) +
-                                 std::string(static_cast<const char*>(CANVASPTR()), 97 * 61 * 4);
+                                 std::string(static_cast<const char*>(CANVASVIEW()), 97 * 61 * 4);
     EXPECT_TRUE(ONE == EXPECTED) << "file of " << ONE.size() << " bytes";
 }
 

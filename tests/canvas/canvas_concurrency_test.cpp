@@ -28,13 +28,13 @@ TEST(CanvasConcurrency, PresenterReadsWholeWordsWhileDrawingGoesOn) {
         DONE.store(true);
     });
 
-    auto* BLOCK = static_cast<uint32_t*>(CANVASPTR());
+    const auto* BLOCK = static_cast<const uint32_t*>(CANVASVIEW());
     std::vector<uint32_t> COPY(W * H);
     int32_t COPIES = 0;
     bool ONLYWRITTENWORDS = true;
     while (!DONE.load() || COPIES == 0) {
         for (int32_t K = 0; K < W * H; ++K)
-            COPY[K] = std::atomic_ref<uint32_t>(BLOCK[K]).load(std::memory_order_relaxed);
+            COPY[K] = std::atomic_ref<const uint32_t>(BLOCK[K]).load(std::memory_order_relaxed);
         for (uint32_t WORD : COPY)
             ONLYWRITTENWORDS = ONLYWRITTENWORDS && (WORD == COLOURS[0] || WORD == COLOURS[1] ||
                                                     WORD == COLOURS[2] || WORD == COLOURS[3]);
