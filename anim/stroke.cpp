@@ -7,6 +7,7 @@
 #include "errorstate.h"
 #include "random.h"
 #include "rounding.h"
+#include "strokepoints.h"
 
 #pragma GCC poison rand srand
 
@@ -21,6 +22,9 @@ constexpr int32_t LONGESTSTROKE = static_cast<int32_t>(WIDESTBOUND) - 1 + STROKE
 // under the canvas's coordinate rule, while the particle lies within this
 // bound: then a point's integer coordinates index the canvas directly.
 constexpr double DIRECTBOUND = 8388608.0;  // 2^23
+
+// How many listed points ahead the drawing pass asks for a pixel's line.
+constexpr int32_t PREFETCHAHEAD = 12;
 
 // BLENDSHARES().SHARE[L][V] = V / L, the same division the blend makes,
 // made once for every stroke length and channel value.
@@ -98,24 +102,28 @@ void SCANNEARSTROKE(RUNSTATE& STATE, const PARTICLE& P) {
     const int32_t L = STATE.L;
     const int32_t L2 = STATE.L2;
     const double* const SHARE = BLENDSHARES().SHARE[L];
+    for (int32_t V = 0; V < 256; V += 8) __builtin_prefetch(SHARE + V, 0, 3);
     const double OWNR = SHARE[P.R];
     const double OWNG = SHARE[P.G];
     const double OWNB = SHARE[P.B];
 
     const int32_t BLENDEND = L - L2;  // first point with C2 = L
-    for (int32_t C = 0; C < BLENDEND; ++C) {
-        const double CD = C;
-        const int32_t X = ROUNDINT32(CA * CD + PX);
-        const int32_t Y = ROUNDINT32(SA * CD + PY);
-        if (!ONCANVAS(X, Y)) continue;  // blended with white and not written
-        const uint32_t WORD = READPIXELAT(X, Y);
-        const int32_t C2 = L2 + C;
+    // The points off the canvas blend with white and are not written, so
+    // only those on it are listed; then they are drawn in order, since
+    // neighbouring points may fall on the same pixel.
+    uint32_t* AT[LONGESTSTROKE + 4];
+    int32_t CS[LONGESTSTROKE + 4];
+    const int32_t LISTED = LISTSTROKEPOINTS(CA, SA, PX, PY, BLENDEND, AT, CS);
+    for (int32_t K = 0; K < LISTED; ++K) {
+        __builtin_prefetch(AT[K + PREFETCHAHEAD < LISTED ? K + PREFETCHAHEAD : K], 1, 3);
+        const uint32_t WORD = READWORD(AT[K]);
+        const int32_t C2 = L2 + CS[K];
         const double OWN = L - C2;
         const double READ = C2;
         const int32_t R1 = ROUNDINT32(OWNR * OWN + SHARE[(WORD >> 16) & 255] * READ);
         const int32_t G1 = ROUNDINT32(OWNG * OWN + SHARE[(WORD >> 8) & 255] * READ);
         const int32_t B1 = ROUNDINT32(OWNB * OWN + SHARE[WORD & 255] * READ);
-        WRITEPIXELAT(X, Y, OPAQUECOLOUR(R1, G1, B1));
+        WRITEWORD(AT[K], OPAQUECOLOUR(R1, G1, B1));
     }
     if (CANVASOPAQUE() == 0) {
         for (int32_t C = BLENDEND; C < L; ++C) {

@@ -102,6 +102,17 @@ inline void WRITEPIXELAT(int32_t I, int32_t J, uint32_t COLOUR) {
     std::atomic_ref<uint32_t>(CANVAS.ROWS[J][I]).store(COLOUR, std::memory_order_relaxed);
 }
 
+// Word access by address, for callers that made the address of a word of
+// the block from CANVAS.BLOCK, the row pitch being the width.
+inline uint32_t READWORD(const uint32_t* AT) {
+    return std::atomic_ref<uint32_t>(*const_cast<uint32_t*>(AT)).load(std::memory_order_relaxed);
+}
+
+inline void WRITEWORD(uint32_t* AT, uint32_t COLOUR) {
+    if (COLOUR < 0xFF000000u) SETCANVASOPAQUE(0);
+    std::atomic_ref<uint32_t>(*AT).store(COLOUR, std::memory_order_relaxed);
+}
+
 inline int32_t GETPIXEL(float X, float Y) {
     const int32_t I = CANVASINDEX(X);
     const int32_t J = CANVASINDEX(Y);

@@ -1,0 +1,120 @@
+#include "strokepoints.h"
+
+#include <immintrin.h>
+
+#include "canvas.h"
+
+#pragma GCC poison rand srand
+
+namespace {
+
+using LISTER = int32_t (*)(double, double, double, double, int32_t, uint32_t**, int32_t*);
+
+// Appends the four points of one group whose lanes are set in INSIDE: every
+// entry is stored, and the count moves on only past the points on the
+// canvas, so no branch depends on where the stroke runs.
+inline int32_t APPENDFOUR(uint32_t* const* WORDS, int32_t C, int32_t INSIDE, int32_t N, uint32_t** AT,
+                          int32_t* CS) {
+    for (int32_t K = 0; K < 4; ++K) {
+        AT[N] = WORDS[K];
+        CS[N] = C + K;
+        N += (INSIDE >> K) & 1;
+    }
+    return N;
+}
+
+// Unsigned V < BOUND in each 32-bit lane, by the signed comparison of both
+// with their top bits flipped; a coordinate of INT32_MIN (out of range)
+// lands outside like any negative one.
+inline __m128i BELOW(__m128i V, __m128i FLIPPEDBOUND) {
+    return _mm_cmplt_epi32(_mm_xor_si128(V, _mm_set1_epi32(INT32_MIN)), FLIPPEDBOUND);
+}
+
+int32_t LISTSSE2(double CA, double SA, double PX, double PY, int32_t COUNT, uint32_t** AT, int32_t* CS) {
+    const __m128d CA2 = _mm_set1_pd(CA), SA2 = _mm_set1_pd(SA);
+    const __m128d PX2 = _mm_set1_pd(PX), PY2 = _mm_set1_pd(PY);
+    const __m128i WBOUND = _mm_set1_epi32(CANVAS.WIDTH ^ INT32_MIN);
+    const __m128i HBOUND = _mm_set1_epi32(CANVAS.HEIGHT ^ INT32_MIN);
+    const __m128i COUNT4 = _mm_set1_epi32(COUNT);
+    const __m128i WIDTH64 = _mm_set1_epi64x(CANVAS.WIDTH);
+    const __m128i BASE = _mm_set1_epi64x(reinterpret_cast<int64_t>(CANVAS.BLOCK));
+    const __m128i ZERO = _mm_setzero_si128();
+    __m128d LOW = _mm_set_pd(1.0, 0.0);
+    __m128d HIGH = _mm_set_pd(3.0, 2.0);
+    __m128i CI = _mm_set_epi32(3, 2, 1, 0);
+    int32_t N = 0;
+    for (int32_t C = 0; C < COUNT; C += 4) {
+        const __m128i X = _mm_unpacklo_epi64(_mm_cvtpd_epi32(_mm_add_pd(_mm_mul_pd(CA2, LOW), PX2)),
+                                             _mm_cvtpd_epi32(_mm_add_pd(_mm_mul_pd(CA2, HIGH), PX2)));
+        const __m128i Y = _mm_unpacklo_epi64(_mm_cvtpd_epi32(_mm_add_pd(_mm_mul_pd(SA2, LOW), PY2)),
+                                             _mm_cvtpd_epi32(_mm_add_pd(_mm_mul_pd(SA2, HIGH), PY2)));
+        const __m128i INSIDE = _mm_and_si128(_mm_and_si128(BELOW(X, WBOUND), BELOW(Y, HBOUND)),
+                                             _mm_cmplt_epi32(CI, COUNT4));
+        // Word index Y x width + X in 64 bits, two lanes at a time.
+        const __m128i INDEXLOW = _mm_add_epi64(_mm_mul_epu32(_mm_unpacklo_epi32(Y, ZERO), WIDTH64),
+                                               _mm_unpacklo_epi32(X, ZERO));
+        const __m128i INDEXHIGH = _mm_add_epi64(_mm_mul_epu32(_mm_unpackhi_epi32(Y, ZERO), WIDTH64),
+                                                _mm_unpackhi_epi32(X, ZERO));
+        uint32_t* WORDS[4];
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(WORDS), _mm_add_epi64(BASE, _mm_slli_epi64(INDEXLOW, 2)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(WORDS + 2), _mm_add_epi64(BASE, _mm_slli_epi64(INDEXHIGH, 2)));
+        N = APPENDFOUR(WORDS, C, _mm_movemask_ps(_mm_castsi128_ps(INSIDE)), N, AT, CS);
+        LOW = _mm_add_pd(LOW, _mm_set1_pd(4.0));
+        HIGH = _mm_add_pd(HIGH, _mm_set1_pd(4.0));
+        CI = _mm_add_epi32(CI, _mm_set1_epi32(4));
+    }
+    return N;
+}
+
+[[gnu::target("avx2")]] int32_t LISTAVX2(double CA, double SA, double PX, double PY, int32_t COUNT, uint32_t** AT,
+                                         int32_t* CS) {
+    const __m256d CA4 = _mm256_set1_pd(CA), SA4 = _mm256_set1_pd(SA);
+    const __m256d PX4 = _mm256_set1_pd(PX), PY4 = _mm256_set1_pd(PY);
+    const __m128i WBOUND = _mm_set1_epi32(CANVAS.WIDTH ^ INT32_MIN);
+    const __m128i HBOUND = _mm_set1_epi32(CANVAS.HEIGHT ^ INT32_MIN);
+    const __m128i COUNT4 = _mm_set1_epi32(COUNT);
+    const __m256i WIDTH64 = _mm256_set1_epi64x(CANVAS.WIDTH);
+    const __m256i BASE = _mm256_set1_epi64x(reinterpret_cast<int64_t>(CANVAS.BLOCK));
+    __m256d CD = _mm256_set_pd(3.0, 2.0, 1.0, 0.0);
+    __m128i CI = _mm_set_epi32(3, 2, 1, 0);
+    int32_t N = 0;
+    for (int32_t C = 0; C < COUNT; C += 4) {
+        const __m128i X = _mm256_cvtpd_epi32(_mm256_add_pd(_mm256_mul_pd(CA4, CD), PX4));
+        const __m128i Y = _mm256_cvtpd_epi32(_mm256_add_pd(_mm256_mul_pd(SA4, CD), PY4));
+        const __m128i INSIDE = _mm_and_si128(_mm_and_si128(BELOW(X, WBOUND), BELOW(Y, HBOUND)),
+                                             _mm_cmplt_epi32(CI, COUNT4));
+        const __m256i INDEX = _mm256_add_epi64(_mm256_mul_epu32(_mm256_cvtepu32_epi64(Y), WIDTH64),
+                                               _mm256_cvtepu32_epi64(X));
+        uint32_t* WORDS[4];
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(WORDS), _mm256_add_epi64(BASE, _mm256_slli_epi64(INDEX, 2)));
+        N = APPENDFOUR(WORDS, C, _mm_movemask_ps(_mm_castsi128_ps(INSIDE)), N, AT, CS);
+        CD = _mm256_add_pd(CD, _mm256_set1_pd(4.0));
+        CI = _mm_add_epi32(CI, _mm_set1_epi32(4));
+    }
+    return N;
+}
+
+bool CANRUN(int32_t WHICH) {
+    if (WHICH == POINTLISTINGSSE2) return true;
+    if (WHICH == POINTLISTINGAVX2) return __builtin_cpu_supports("avx2");
+    return false;
+}
+
+LISTER LISTERFOR(int32_t WHICH) { return WHICH == POINTLISTINGAVX2 ? LISTAVX2 : LISTSSE2; }
+
+LISTER CHOSEN = nullptr;
+
+}  // namespace
+
+int32_t BESTPOINTLISTING() { return CANRUN(POINTLISTINGAVX2) ? POINTLISTINGAVX2 : POINTLISTINGSSE2; }
+
+int32_t CHOOSEPOINTLISTING(int32_t WHICH) {
+    if (!CANRUN(WHICH)) return -1;
+    CHOSEN = LISTERFOR(WHICH);
+    return 0;
+}
+
+int32_t LISTSTROKEPOINTS(double CA, double SA, double PX, double PY, int32_t COUNT, uint32_t** AT, int32_t* CS) {
+    if (CHOSEN == nullptr) [[unlikely]] CHOSEN = LISTERFOR(BESTPOINTLISTING());
+    return CHOSEN(CA, SA, PX, PY, COUNT, AT, CS);
+}

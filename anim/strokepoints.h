@@ -1,0 +1,29 @@
+// The on-canvas points of the blend part of a stroke, listed before any of
+// them is drawn, so that the drawing pass only reads, blends and writes.
+//
+// Contract:
+// - LISTSTROKEPOINTS takes the stroke's direction (CA, SA) and start
+//   (PX, PY), |PX| and |PY| below 2^23, and COUNT points, 0 to 809. For
+//   C = 0 .. COUNT - 1 it makes the pixel (nearest(CA x C + PX),
+//   nearest(SA x C + PY)), the same doubles and the same rounding as the
+//   scalar stroke, and for each one that lies on the canvas appends the
+//   address of its word in the block to AT and C to CS, in increasing C.
+//   AT and CS hold at least COUNT + 3 entries (four points are stored at a
+//   time). Returns the number of points listed.
+// - The work is done four points at a time, with AVX2 when the processor
+//   has it and SSE2 otherwise; both give the same list. CHOOSEPOINTLISTING
+//   forces one of them (for the tests); it returns -1 when the processor
+//   cannot run the one asked for, which stays unchosen.
+// Main thread only; reads the canvas's size and address, never its words.
+#pragma once
+#include <cstdint>
+
+constexpr int32_t POINTLISTINGSSE2 = 0;
+constexpr int32_t POINTLISTINGAVX2 = 1;
+
+int32_t LISTSTROKEPOINTS(double CA, double SA, double PX, double PY, int32_t COUNT, uint32_t** AT, int32_t* CS);
+
+int32_t CHOOSEPOINTLISTING(int32_t WHICH);
+
+// The listing that the processor runs best: AVX2 where it exists.
+int32_t BESTPOINTLISTING();
