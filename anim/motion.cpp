@@ -3,12 +3,21 @@
 #include <cmath>
 
 #include "canvas.h"
+#include "cossin.h"
 #include "errorstate.h"
 #include "random.h"
 #include "recipes.h"
 #include "rounding.h"
 
 #pragma GCC poison rand srand
+
+namespace {
+
+// The heading of one step's velocity is the heading of the next step's
+// probe, and with a held heading also of its velocity.
+COSSIN HEADING = COSSINOFZERO;
+
+}  // namespace
 
 int32_t PARTICLEDIES(const RUNSTATE& STATE) {
     NAMELOCATION("Velmora", "");
@@ -25,13 +34,15 @@ void MOVEPARTICLE(RUNSTATE& STATE) {
     PARTICLE& P = STATE.SEED[STATE.I];
 
     // The probe uses the heading and position from before this step.
-    STATE.AX = FLOORINT32(P.X + std::cos(P.A) * 2);
-    STATE.AY = FLOORINT32(P.Y + std::sin(P.A) * 2);
+    const COSSIN& BEFORE = COSSINOF(HEADING, P.A);
+    STATE.AX = FLOORINT32(P.X + BEFORE.COS * 2);
+    STATE.AY = FLOORINT32(P.Y + BEFORE.SIN * 2);
     STATE.N = GETPIXEL(static_cast<float>(STATE.AX), static_cast<float>(STATE.AY));
 
     if (P.ISANGULAR == 0) P.A = P.AV + P.A;
-    P.XV = P.V * std::cos(P.A);
-    P.YV = P.V * std::sin(P.A);
+    const COSSIN& AFTER = COSSINOF(HEADING, P.A);
+    P.XV = P.V * AFTER.COS;
+    P.YV = P.V * AFTER.SIN;
     // The turn rate walks in every step, held heading or not.
     P.AV = (RANDOMUNIT() * 0.0001 + P.AV) + (-0.00005);
     P.X = P.XV + P.X;

@@ -4,6 +4,7 @@
 
 #include "canvas.h"
 #include "coinflip.h"
+#include "cossin.h"
 #include "errorstate.h"
 #include "random.h"
 #include "rounding.h"
@@ -25,6 +26,9 @@ constexpr double DIRECTBOUND = 8388608.0;  // 2^23
 
 // How many listed points ahead the drawing pass asks for a pixel's line.
 constexpr int32_t PREFETCHAHEAD = 12;
+
+// The stroke's direction; the same as the step before while the heading is held.
+COSSIN DIRECTION = COSSINOFZERO;
 
 // BLENDSHARES().SHARE[L][V] = V / L, the same division the blend makes,
 // made once for every stroke length and channel value.
@@ -95,8 +99,9 @@ void SCANANYSTROKE(RUNSTATE& STATE, const PARTICLE& P) {
 //   words these points are not visited at all.
 void SCANNEARSTROKE(RUNSTATE& STATE, const PARTICLE& P) {
     NAMELOCATION("Velmora", "");
-    const double CA = std::cos(STATE.ANG);
-    const double SA = std::sin(STATE.ANG);
+    const COSSIN& TURN = COSSINOF(DIRECTION, STATE.ANG);
+    const double CA = TURN.COS;
+    const double SA = TURN.SIN;
     const double PX = P.X;
     const double PY = P.Y;
     const int32_t L = STATE.L;
@@ -106,6 +111,13 @@ void SCANNEARSTROKE(RUNSTATE& STATE, const PARTICLE& P) {
     const double OWNR = SHARE[P.R];
     const double OWNG = SHARE[P.G];
     const double OWNB = SHARE[P.B];
+
+    // The last point lies far from the others: its line is asked for now.
+    const double LASTCD = L;
+    const int32_t LASTX = ROUNDINT32(CA * LASTCD + PX);
+    const int32_t LASTY = ROUNDINT32(SA * LASTCD + PY);
+    const bool LASTINSIDE = ONCANVAS(LASTX, LASTY);
+    if (LASTINSIDE) __builtin_prefetch(&CANVAS.ROWS[LASTY][LASTX], 1, 3);
 
     const int32_t BLENDEND = L - L2;  // first point with C2 = L
     // The points off the canvas blend with white and are not written, so
@@ -137,17 +149,15 @@ void SCANNEARSTROKE(RUNSTATE& STATE, const PARTICLE& P) {
     }
 
     // The last point, C = L, leaves its values in main's variables.
-    const double CD = L;
-    STATE.X = ROUNDINT32(CA * CD + PX);
-    STATE.Y = ROUNDINT32(SA * CD + PY);
-    const bool INSIDE = ONCANVAS(STATE.X, STATE.Y);
-    STATE.N = INSIDE ? static_cast<int32_t>(READPIXELAT(STATE.X, STATE.Y)) : -1;
+    STATE.X = LASTX;
+    STATE.Y = LASTY;
+    STATE.N = LASTINSIDE ? static_cast<int32_t>(READPIXELAT(LASTX, LASTY)) : -1;
     SPLITPIXEL(STATE);
     STATE.C2 = L;
     STATE.R1 = STATE.R;
     STATE.G1 = STATE.G;
     STATE.B1 = STATE.B;
-    if (INSIDE) WRITEPIXELAT(STATE.X, STATE.Y, OPAQUECOLOUR(STATE.R1, STATE.G1, STATE.B1));
+    if (LASTINSIDE) WRITEPIXELAT(LASTX, LASTY, OPAQUECOLOUR(STATE.R1, STATE.G1, STATE.B1));
     STATE.C = L + 1;
 }
 

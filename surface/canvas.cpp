@@ -1,6 +1,7 @@
 #include "canvas.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <new>
 
@@ -28,7 +29,8 @@ int32_t MAKECANVAS(int32_t WIDTH, int32_t HEIGHT, uint32_t* GIVEN) {
     if (WIDTH <= 0 || HEIGHT <= 0) return REFUSE(ERRORILLEGALCALL);
 
     const uint64_t PIXELS = static_cast<uint64_t>(WIDTH) * static_cast<uint64_t>(HEIGHT);
-    if (PIXELS > SIZE_MAX / sizeof(uint32_t)) return REFUSE(ERROROUTOFMEMORY);
+    // No object may be larger than PTRDIFF_MAX bytes.
+    if (PIXELS > PTRDIFF_MAX / sizeof(uint32_t)) return REFUSE(ERROROUTOFMEMORY);
     uint32_t* BLOCK = GIVEN;
     if (BLOCK == nullptr) {
         BLOCK = static_cast<uint32_t*>(
