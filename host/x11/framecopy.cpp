@@ -21,8 +21,8 @@ uint32_t SWAPBYTES(uint32_t W) {
     return (W >> 24) | ((W >> 8) & 0xFF00u) | ((W << 8) & 0xFF0000u) | (W << 24);
 }
 
-inline uint32_t LOADWORD(uint32_t* WORD) {
-    return std::atomic_ref<uint32_t>(*WORD).load(std::memory_order_relaxed);
+inline uint32_t LOADWORD(const uint32_t* WORD) {
+    return std::atomic_ref<uint32_t>(*const_cast<uint32_t*>(WORD)).load(std::memory_order_relaxed);
 }
 
 inline uint32_t CONVERT(uint32_t W, const PIXELLAYOUT& LAYOUT) {
@@ -62,11 +62,11 @@ void FILLSCALEMAP(int32_t* MAP, int32_t DESTSIZE, int32_t SOURCESIZE) {
     for (int32_t D = 0; D < DESTSIZE; ++D) MAP[D] = SOURCEINDEX(D, DESTSIZE, SOURCESIZE);
 }
 
-void COPYFRAME(uint32_t* CANVASBLOCK, int32_t CANVASWIDTH, uint32_t* FRAME, int32_t FRAMEWIDTH,
+void COPYFRAME(const uint32_t* CANVASBLOCK, int32_t CANVASWIDTH, uint32_t* FRAME, int32_t FRAMEWIDTH,
                int32_t FRAMEHEIGHT, int32_t FRAMEPITCH, const int32_t* XMAP, const int32_t* YMAP,
                const PIXELLAYOUT& LAYOUT) {
     for (int32_t Y = 0; Y < FRAMEHEIGHT; ++Y) {
-        uint32_t* SOURCE = CANVASBLOCK + static_cast<int64_t>(YMAP[Y]) * CANVASWIDTH;
+        const uint32_t* SOURCE = CANVASBLOCK + static_cast<int64_t>(YMAP[Y]) * CANVASWIDTH;
         uint32_t* TARGET = FRAME + static_cast<int64_t>(Y) * FRAMEPITCH;
         if (LAYOUT.ISCANVASLAYOUT != 0) {
             for (int32_t X = 0; X < FRAMEWIDTH; ++X) TARGET[X] = LOADWORD(SOURCE + XMAP[X]) | LAYOUT.FILL;

@@ -82,7 +82,7 @@ void PRESENTFRAME() {
         if (W != HACKINFO.FRAMEWIDTH || H != HACKINFO.FRAMEHEIGHT) MAKEFRAME(W, H);
         XImage* FRAME = HACKINFO.FRAME;
         if (FRAME == nullptr) return;
-        COPYFRAME(static_cast<uint32_t*>(CANVASPTR()), HACKINFO.CANVASWIDTH, reinterpret_cast<uint32_t*>(FRAME->data),
+        COPYFRAME(static_cast<const uint32_t*>(CANVASVIEW()), HACKINFO.CANVASWIDTH, reinterpret_cast<uint32_t*>(FRAME->data),
                   HACKINFO.FRAMEWIDTH, HACKINFO.FRAMEHEIGHT, FRAME->bytes_per_line / 4, HACKINFO.XMAP,
                   HACKINFO.YMAP, HACKINFO.LAYOUT);
         const auto FW = static_cast<unsigned>(HACKINFO.FRAMEWIDTH);
