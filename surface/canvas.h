@@ -35,7 +35,7 @@ struct CANVASSTATE {
     int32_t HEIGHT;
     uint32_t* BLOCK;  // first pixel of row 0
     uint32_t** ROWS;  // start of every row, made with the block
-    int32_t OPAQUE;   // -1 while every word is opaque; read with CANVASOPAQUE
+    int32_t OPAQUEWORDS;  // -1 while every word is opaque; read with CANVASOPAQUE
 };
 
 struct CANVASSIZE {
@@ -82,11 +82,11 @@ inline bool ONCANVAS(int32_t I, int32_t J) {
 // -1 while every word of the canvas is opaque, else 0. The flag is a relaxed
 // atomic because CANVASPTR may be called from any thread.
 inline int32_t CANVASOPAQUE() {
-    return std::atomic_ref<int32_t>(CANVAS.OPAQUE).load(std::memory_order_relaxed);
+    return std::atomic_ref<int32_t>(CANVAS.OPAQUEWORDS).load(std::memory_order_relaxed);
 }
 
 inline void SETCANVASOPAQUE(int32_t FLAG) {
-    std::atomic_ref<int32_t>(CANVAS.OPAQUE).store(FLAG, std::memory_order_relaxed);
+    std::atomic_ref<int32_t>(CANVAS.OPAQUEWORDS).store(FLAG, std::memory_order_relaxed);
 }
 
 // Word access by pixel index, for callers that already hold an index on the

@@ -26,7 +26,7 @@ struct ERRORTEXTENTRY {
     const char* TEXT;
 };
 
-inline constexpr ERRORTEXTENTRY ERRORTEXTS[] = {
+constexpr ERRORTEXTENTRY ERRORTEXTS[] = {
     {ERRORILLEGALCALL, "illegal function call"},
     {ERRORINTERRUPTED, "\"interrupted\" signal"},
     {ERRORILLEGALINSTRUCTION, "\"illegal instruction\" signal"},
