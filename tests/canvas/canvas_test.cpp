@@ -160,4 +160,50 @@ TEST_F(Canvas, WhiteFillReadsEverywhereAsOffCanvas) {
     EXPECT_EQ(CANVASINFO().WIDTH, W);
 }
 
+// The stroke skips work while every word is opaque, so the flag must drop
+// at the first word that is not and come back only with a whole opaque fill.
+TEST_F(Canvas, KnowsWhileEveryWordIsOpaque) {
+    const struct {
+        const char* NAME;
+        void (*OPERATIONS)();
+        int32_t FLAG;
+    } CASES[] = {
+        {"nothing done", [] {}, -1},
+        {"opaque pixel", [] { SETPIXEL(2, 3, 0xFF123456u); }, -1},
+        {"translucent pixel", [] { SETPIXEL(2, 3, 0xFE123456u); }, 0},
+        {"transparent pixel", [] { SETPIXEL(W - 1, H - 1, 0x00000000u); }, 0},
+        {"translucent pixel off the canvas", [] { SETPIXEL(-5, 3, 0x00123456u); }, -1},
+        {"translucent box of one pixel", [] { FILLBOX(4, 4, 4, 4, 0x80FFFFFFu); }, 0},
+        {"translucent box off the canvas", [] { FILLBOX(W, 0, W + 3, 3, 0x80FFFFFFu); }, -1},
+        {"opaque box over part", [] { FILLBOX(1, 1, 5, 5, 0xFFFFFFFFu); }, -1},
+        {"block handed out for writing", [] { (void)CANVASPTR(); }, 0},
+        {"block handed out for reading", [] { (void)CANVASVIEW(); }, -1},
+        {"translucent, then opaque over part",
+         [] {
+             SETPIXEL(2, 3, 0x10203040u);
+             FILLBOX(0, 0, W - 2, H - 1, 0xFFFFFFFFu);
+         },
+         0},
+        {"translucent, then opaque over the whole canvas",
+         [] {
+             SETPIXEL(2, 3, 0x10203040u);
+             FILLBOX(0, 0, W - 1, H - 1, 0xFF000000u);
+         },
+         -1},
+        {"written through the block, then opaque beyond every edge",
+         [] {
+             static_cast<uint32_t*>(CANVASPTR())[5] = 0x01020304u;
+             FILLBOX(-3, -3, W + 5, H + 5, 0xFFFFFFFFu);
+         },
+         -1},
+        {"translucent over the whole canvas", [] { FILLBOX(0, 0, W, H, 0x7F000000u); }, 0},
+    };
+    for (const auto& CASE : CASES) {
+        RESTART();
+        ASSERT_EQ(CANVASOPAQUE(), -1) << CASE.NAME;
+        CASE.OPERATIONS();
+        EXPECT_EQ(CANVASOPAQUE(), CASE.FLAG) << CASE.NAME;
+    }
+}
+
 }  // namespace
