@@ -52,3 +52,6 @@ setarch "$(uname -m)" -R build/fuzz/tests/fuzz/velmora_parsenumber_fuzz -seed=1 
 step "Windows build, tests under Wine"
 build windows
 bash tools/in-wine-env.sh ctest --preset windows
+
+step "Windows benchmark under Wine"
+bash tools/in-wine-env.sh wine build/windows/bench/velmora-bench.exe --no-plain
