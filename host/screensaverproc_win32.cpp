@@ -49,9 +49,10 @@ LRESULT CALLBACK SCREENSAVERPROC(::HWND HWND, UINT MESSAGE, ::WPARAM WPARAM, ::L
             // The whole canvas, straight from its memory: scaled into the
             // preview, 1:1 on the primary screen; black over the other monitors.
             const SAVERLAYOUT& LAYOUT = SAVERINFO.LAYOUT;
+            const LAYOUTRECT& TARGET = LAYOUT.CANVAS;
             SAVERINFO.HDC = BeginPaint(HWND, &SAVERINFO.PAINTSTRUCT);
-            StretchDIBits(SAVERINFO.HDC, LAYOUT.CANVAS.LEFT, LAYOUT.CANVAS.TOP, LAYOUT.CANVAS.RIGHT - LAYOUT.CANVAS.LEFT,
-                          LAYOUT.CANVAS.BOTTOM - LAYOUT.CANVAS.TOP, 0, 0, static_cast<int>(SAVERINFO.SCRWIDTH),
+            StretchDIBits(SAVERINFO.HDC, TARGET.LEFT, TARGET.TOP, TARGET.RIGHT - TARGET.LEFT,
+                          TARGET.BOTTOM - TARGET.TOP, 0, 0, static_cast<int>(SAVERINFO.SCRWIDTH),
                           static_cast<int>(SAVERINFO.SCRHEIGHT), CANVASVIEW(),
                           reinterpret_cast<const BITMAPINFO*>(&SAVERINFO.BV4HEADER), DIB_RGB_COLORS, SRCCOPY);
             for (int32_t K = 0; K < LAYOUT.BLACKCOUNT; ++K) {

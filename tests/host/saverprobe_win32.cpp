@@ -32,9 +32,15 @@
 //                                    "handle N", then "child" once a saver
 //                                    window is in it, and keeps the host
 //                                    until it is ended (at most five minutes)
+//   saverprobe run SECONDS PROGRAM ARG...  starts PROGRAM with the arguments,
+//                                    waits for it up to SECONDS (then ends
+//                                    it) and prints "exit code N" with the
+//                                    code Windows recorded, or "exit code
+//                                    timeout"
 //
-// Exit code 0 when every check holds, 1 otherwise; each failed check prints
-// a line starting with "FAIL".
+// Exit code 0 when every check holds, 1 otherwise, also printed as the last
+// line "probe result N"; each failed check prints a line starting with
+// "FAIL".
 #include <windows.h>
 
 #include <cstdint>
@@ -436,6 +442,43 @@ HWND MAKEPREVIEWHOST() {
     return HOST;
 }
 
+// Starts ARGV[0] with the arguments that follow, %HWND% in them replaced by
+// HANDLE; the standard handles are inherited.
+bool STARTPROGRAM(int ARGC, char** ARGV, const std::string& HANDLE, PROCESS_INFORMATION& INFO) {
+    std::string COMMAND = std::string("\"") + ARGV[0] + "\"";
+    for (int K = 1; K < ARGC; ++K) {
+        std::string ARGUMENT = ARGV[K];
+        const size_t AT = ARGUMENT.find("%HWND%");
+        if (AT != std::string::npos) ARGUMENT.replace(AT, 6, HANDLE);
+        COMMAND += " " + ARGUMENT;
+    }
+    std::printf("command %s\n", COMMAND.c_str());
+    STARTUPINFOA START{};
+    START.cb = sizeof START;
+    std::vector<char> LINE(COMMAND.begin(), COMMAND.end());
+    LINE.push_back('\0');
+    return CreateProcessA(nullptr, LINE.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &START, &INFO) != 0;
+}
+
+// The exit code as Windows records it. The exit status of the Wine process
+// can differ: wineserver kills a process with SIGKILL when its Unix side
+// has not gone a second after the Windows process ended, as happens on a
+// busy machine.
+int RUN(int SECONDS, int ARGC, char** ARGV) {
+    PROCESS_INFORMATION INFO{};
+    if (!STARTPROGRAM(ARGC, ARGV, "", INFO)) {
+        std::printf("exit code none: the program did not start\n");
+        return 1;
+    }
+    const long CODE = WAITFOREXIT(INFO.hProcess, static_cast<DWORD>(SECONDS) * 1000u);
+    if (CODE == -1000) {
+        std::printf("exit code timeout\n");
+    } else {
+        std::printf("exit code %ld\n", CODE);
+    }
+    return 0;
+}
+
 // The host lives in this process and is killed with it; the test starts the
 // saver with the printed handle and ends this process once "child" shows.
 int PREVIEWHOST() {
@@ -464,20 +507,8 @@ int PREVIEW(int ARGC, char** ARGV, int ENDING) {
     PRINTRECT("host", HOSTRECT);
 
     const std::string HANDLE = std::to_string(reinterpret_cast<uintptr_t>(HOST));
-    std::string COMMAND = std::string("\"") + ARGV[0] + "\"";
-    for (int K = 1; K < ARGC; ++K) {
-        std::string ARGUMENT = ARGV[K];
-        const size_t AT = ARGUMENT.find("%HWND%");
-        if (AT != std::string::npos) ARGUMENT.replace(AT, 6, HANDLE);
-        COMMAND += " " + ARGUMENT;
-    }
-    std::printf("command %s\n", COMMAND.c_str());
-    STARTUPINFOA START{};
-    START.cb = sizeof START;
     PROCESS_INFORMATION INFO{};
-    std::vector<char> LINE(COMMAND.begin(), COMMAND.end());
-    LINE.push_back('\0');
-    if (!CreateProcessA(nullptr, LINE.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &START, &INFO)) {
+    if (!STARTPROGRAM(ARGC, ARGV, HANDLE, INFO)) {
         CHECK(false, "the saver starts");
         return 1;
     }
@@ -531,10 +562,7 @@ int PREVIEW(int ARGC, char** ARGV, int ENDING) {
     return FAILURES == 0 ? 0 : 1;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    setvbuf(stdout, nullptr, _IONBF, 0);
+int DISPATCH(int argc, char** argv) {
     const std::string COMMAND = argc > 1 ? argv[1] : "";
     if (COMMAND == "fullscreen") return FULLSCREEN();
     if (COMMAND == "count") return COUNT();
@@ -545,12 +573,24 @@ int main(int argc, char** argv) {
     if (COMMAND == "preview" && argc > 3) return PREVIEW(argc - 2, argv + 2, ENDBYDESTROY);
     if (COMMAND == "previewquit" && argc > 3) return PREVIEW(argc - 2, argv + 2, ENDBYQUIT);
     if (COMMAND == "previewhost") return PREVIEWHOST();
+    if (COMMAND == "run" && argc > 3) return RUN(std::atoi(argv[2]), argc - 3, argv + 3);
     if (COMMAND == "monitors") return MONITORS();
     if (COMMAND == "desktop") return DESKTOP();
     if (COMMAND == "quit") return QUIT();
     if (COMMAND == "document" && argc > 5) return DOCUMENT(argv + 2);
     std::printf(
         "usage: saverprobe fullscreen|count|monitors|desktop|quit|document L T R B|dialog|exists TITLE|closebox "
-        "TITLE|messagebox|preview SCR ARG...|previewquit SCR ARG...|previewhost\n");
+        "TITLE|messagebox|preview SCR ARG...|previewquit SCR ARG...|previewhost|run SECONDS PROGRAM ARG...\n");
     return 2;
+}
+
+}  // namespace
+
+// The result is printed too, as the last line: the Wine process's own exit
+// status is not to be trusted on a busy machine (see RUN).
+int main(int argc, char** argv) {
+    setvbuf(stdout, nullptr, _IONBF, 0);
+    const int RESULT = DISPATCH(argc, argv);
+    std::printf("probe result %d\n", RESULT);
+    return RESULT;
 }

@@ -32,7 +32,7 @@ stop_pid() {
 }
 stop_document() { stop_pid "$DOCUMENTPID"; DOCUMENTPID=""; }
 cleanup() {
-  stop_saver
+  stop_saver_run
   stop_document
   wineserver -k 2>/dev/null
   stop_pid "$XEPHYRPID"
@@ -107,16 +107,8 @@ check_picture() {
       fi
     fi
   done
-  fail "$1: no screenshot with ribbons on the primary and the other monitor black (last: white $WHITE, black $BLACK, coloured $COLOURED, pixels not black on the other monitor $LIT)"
-}
-
-# The saver with Wine's relay trace of StretchDIBits on standard error.
-start_traced_saver() {
-  local RELAY=$1
-  shift
-  SAVERCODE=""
-  WINEDEBUG=+relay wine "$@" >/dev/null 2>"$RELAY" &
-  SAVERPID=$!
+  fail "$1: no screenshot with ribbons on the primary and the other monitor black" \
+    "(last: white $WHITE, black $BLACK, coloured $COLOURED, pixels not black on the other monitor $LIT)"
 }
 
 start_xserver Xvfb -screen 0 2200x1000x24 || { echo "FAIL no Xvfb screen for the two heads"; exit 1; }
@@ -173,29 +165,33 @@ for ARRANGEMENT in "1024x768 800x600" "800x600 1024x768"; do
   # Ended by a pointer movement over the other monitor, after the picture.
   NAME="$ARRANGEMENTNAME: velmora.scr /s"
   xdo mousemove --sync "$OTHERX" "$OTHERY"
-  start_traced_saver "$WORK/fullscreen-relay.log" "$SCR" /s
-  if OUTPUT=$(wine "$PROBE" fullscreen); then pass "$NAME: one topmost pop-up over both monitors"; else fail "$NAME: window"; fi
+  # Through the probe, which reads the exit code from Windows; Wine's relay
+  # trace of StretchDIBits goes to a file.
+  WINEDEBUG=+relay RUNERRORS=$WORK/fullscreen-relay.log start_saver_run "$PROBE" 240 "$SCR" /s
+  OUTPUT=$(wine "$PROBE" fullscreen)
+  if probe_passed "$OUTPUT"; then pass "$NAME: one topmost pop-up over both monitors"; else fail "$NAME: window"; fi
   echo "$OUTPUT" | sed 's/^/     /'
   check_picture "$NAME" 60
   xdo mousemove_relative 1 0
-  expect_exit_zero "$NAME, ended by a pointer movement over the other monitor" 10
+  expect_run_exit_zero "$NAME, ended by a pointer movement over the other monitor" 10
   check_paints "$NAME" "$WORK/fullscreen-relay.log" "$PW" "$PH" "$((PL - VL))" "$((PT - VT))" "$PW" "$PH"
 
   # Ended by a key.
   xdo mousemove --sync "$OTHERX" "$OTHERY"
-  start_saver "$SCR" /s
+  start_saver_run "$PROBE" 240 "$SCR" /s
   if XWINDOW=$(find_xwindow SCREENSAVER 15); then
     expect_running "$NAME: the pointer still over the other monitor" 1
     xdo windowfocus --sync "$XWINDOW"
     xdo key a
-    expect_exit_zero "$NAME, ended by a key" 10
+    expect_run_exit_zero "$NAME, ended by a key" 10
   else
     fail "$NAME: no X window for the saver"
   fi
-  stop_saver
+  stop_saver_run
 
   # The preview knows nothing of the monitors.
-  if OUTPUT=$(WINEDEBUG=+relay timeout 120 wine "$PROBE" preview "$SCRW" /p %HWND% 2>"$WORK/preview-relay.log"); then
+  OUTPUT=$(WINEDEBUG=+relay timeout 120 wine "$PROBE" preview "$SCRW" /p %HWND% 2>"$WORK/preview-relay.log")
+  if probe_passed "$OUTPUT"; then
     pass "$ARRANGEMENTNAME: velmora.scr /p HANDLE: child of the host, ends with it"
   else
     fail "$ARRANGEMENTNAME: velmora.scr /p HANDLE"

@@ -15,40 +15,32 @@ stop_host() {
   fi
   HOSTPID=""
 }
-trap 'stop_saver; stop_host; rm -rf "$WORK"' EXIT
+trap 'stop_saver_run; stop_host; rm -rf "$WORK"' EXIT
 
 SCRNAME=$(basename "$SCR")
 SCRW=$(windows_path "$(readlink -f "$SCR")")
-
-# Processes of this Wine prefix that run the saver, by process id: those
-# whose program (the first word of the command line) is the saver.
-saver_processes() {
-  local P PROGRAM
-  for P in /proc/[0-9]*; do
-    PROGRAM=""
-    { IFS= read -r -d '' PROGRAM <"$P/cmdline"; } 2>/dev/null
-    case "$PROGRAM" in */"$SCRNAME" | *\\"$SCRNAME" | "$SCRNAME") ;; *) continue ;; esac
-    if tr '\0' '\n' 2>/dev/null <"$P/environ" | grep -qxF "WINEPREFIX=$WINEPREFIX"; then echo "${P#/proc/}"; fi
-  done
-}
 
 # No process of the saver anywhere in the prefix within 10 seconds (Wine
 # may keep a process a moment longer than the loader).
 expect_no_process() {
   local LEFT DEADLINE=$(( $(now_ms) + 10000 ))
-  LEFT=$(saver_processes)
+  LEFT=$(prefix_processes "$SCRNAME")
   while [ -n "$LEFT" ] && [ "$(now_ms)" -lt "$DEADLINE" ]; do
     sleep 0.1
-    LEFT=$(saver_processes)
+    LEFT=$(prefix_processes "$SCRNAME")
   done
   if [ -z "$LEFT" ]; then pass "$1: no process left"; else fail "$1: processes left: $LEFT"; fi
 }
 
 # Exit code 0 within $2 seconds, and nothing left behind.
 expect_clean_end() {
-  expect_exit_zero "$1" "$2"
+  expect_run_exit_zero "$1" "$2"
   expect_no_process "$1"
 }
+
+# The saver, started through the probe, which reads its exit code from
+# Windows; the probe itself gives up after four minutes.
+start_watched_saver() { start_saver_run "$PROBE" 240 "$SCR" "$@"; }
 
 # The line of FILE that starts with $2, waited for up to $3 seconds.
 wait_for_line() {
@@ -70,7 +62,7 @@ wine "$PROBE" previewhost >"$WORK/host.out" 2>/dev/null &
 HOSTPID=$!
 if LINE=$(wait_for_line "$WORK/host.out" handle 30); then
   HANDLE=${LINE#handle }
-  start_saver "$SCR" /p "$HANDLE"
+  start_watched_saver /p "$HANDLE"
   if wait_for_line "$WORK/host.out" child 30 >/dev/null; then
     pass "velmora.scr /p $HANDLE: its child is in the host"
     expect_running "velmora.scr /p $HANDLE: host alive" 0.5
@@ -82,28 +74,30 @@ if LINE=$(wait_for_line "$WORK/host.out" handle 30); then
 else
   fail "the preview host did not start"
 fi
-stop_saver
+stop_saver_run
 stop_host
 
 # Parents in which the preview could never be seen end it at start, as a
 # handle that is no window at all does: HWND_MESSAGE (-3, also as its 32
 # bits unsigned) and the desktop window.
-DESKTOP=$(wine "$PROBE" desktop | tr -d '\r')
+DESKTOP=$(wine "$PROBE" desktop | tr -d '\r' | head -n 1)
 for ARGS in "/p -3" "/p 4294967293" "/p $DESKTOP" "/P $DESKTOP"; do
   # shellcheck disable=SC2086
-  start_saver "$SCR" $ARGS
+  start_watched_saver $ARGS
   expect_clean_end "velmora.scr $ARGS" 15
 done
 
 # WM_QUIT posted to the window thread ends the loop without WM_DESTROY; the
 # saver still ends, in full-screen mode and in preview mode.
 xdo mousemove 512 384
-start_saver "$SCR" /s
-if OUTPUT=$(wine "$PROBE" quit); then pass "velmora.scr /s: WM_QUIT posted"; else fail "velmora.scr /s: WM_QUIT"; fi
+start_watched_saver /s
+OUTPUT=$(wine "$PROBE" quit)
+if probe_passed "$OUTPUT"; then pass "velmora.scr /s: WM_QUIT posted"; else fail "velmora.scr /s: WM_QUIT"; fi
 echo "$OUTPUT" | sed 's/^/     /'
 expect_clean_end "velmora.scr /s, ended by WM_QUIT" 10
 
-if OUTPUT=$(timeout 120 wine "$PROBE" previewquit "$SCRW" /p %HWND%); then
+OUTPUT=$(timeout 120 wine "$PROBE" previewquit "$SCRW" /p %HWND%)
+if probe_passed "$OUTPUT"; then
   pass "velmora.scr /p HANDLE: ended by WM_QUIT with exit code 0 while the host stays"
 else
   fail "velmora.scr /p HANDLE, ended by WM_QUIT"

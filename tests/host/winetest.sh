@@ -163,3 +163,72 @@ check_paints() {
     fail "$NAME: paints (expected '$WANT' for every one)"
   fi
 }
+
+# Processes of this Wine prefix whose program (the first word of the
+# command line, a Unix or a Windows path) is the file $1, by process id.
+prefix_processes() {
+  local P PROGRAM
+  for P in /proc/[0-9]*; do
+    PROGRAM=""
+    { IFS= read -r -d '' PROGRAM <"$P/cmdline"; } 2>/dev/null
+    case "$PROGRAM" in */"$1" | *\\"$1" | "$1") ;; *) continue ;; esac
+    if tr '\0' '\n' 2>/dev/null <"$P/environ" | grep -qxF "WINEPREFIX=$WINEPREFIX"; then echo "${P#/proc/}"; fi
+  done
+}
+
+# Starts the saver $3 with the arguments after it through saverprobe ($1)
+# run, which waits for it up to $2 seconds and prints the exit code that
+# Windows records. That is the code to read: wineserver kills a process
+# with SIGKILL when its Unix side has not gone a second after the Windows
+# process ended, as happens on a busy machine, so the Wine process's own
+# exit status may say 137 after an orderly end. SAVERPID is the probe's
+# process, which lives as long as the saver; standard error of both goes to
+# RUNERRORS (default: nowhere).
+start_saver_run() {
+  local PROBE=$1 LIMIT=$2 PROGRAM=$3
+  shift 3
+  SAVERCODE=""
+  RUNPROGRAM=$(basename "$PROGRAM")
+  RUNOUTPUT=$(mktemp)
+  wine "$PROBE" run "$LIMIT" "$(windows_path "$(readlink -f "$PROGRAM")")" "$@" >"$RUNOUTPUT" 2>"${RUNERRORS:-/dev/null}" &
+  SAVERPID=$!
+}
+
+# Ends a saver started by start_saver_run, and its probe.
+stop_saver_run() {
+  local P
+  if saver_running; then
+    for P in $(prefix_processes "$RUNPROGRAM"); do kill -KILL "$P" 2>/dev/null; done
+  fi
+  stop_saver
+}
+
+# Waits up to $1 seconds for the saver started by start_saver_run to end;
+# SAVERCODE is its exit code as Windows recorded it, or "timeout" when it
+# had to be ended.
+wait_run_exit() {
+  local DEADLINE=$(( $(now_ms) + $1 * 1000 ))
+  while saver_running && [ "$(now_ms)" -lt "$DEADLINE" ]; do
+    sleep 0.1
+  done
+  if saver_running; then
+    stop_saver_run
+    SAVERCODE="timeout"
+  else
+    wait "$SAVERPID"
+    SAVERCODE=$(sed -n 's/^exit code \([^[:space:]]*\).*/\1/p' "$RUNOUTPUT")
+    SAVERCODE=${SAVERCODE:-unknown}
+    SAVERPID=""
+  fi
+  rm -f "$RUNOUTPUT"
+}
+
+expect_run_exit_zero() {
+  wait_run_exit "${2:-15}"
+  if [ "$SAVERCODE" = "0" ]; then pass "$1: exit code 0"; else fail "$1: exit code $SAVERCODE"; fi
+}
+
+# Whether saverprobe's output $1 ends in its verdict "probe result 0". The
+# verdict is read from what it printed, as the saver's exit code is (see
+# start_saver_run), not from the Wine process's exit status.
+probe_passed() { [ "$(printf '%s\n' "$1" | tr -d '\r' | sed -n 's/^probe result //p' | tail -n 1)" = "0" ]; }
