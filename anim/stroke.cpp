@@ -62,6 +62,26 @@ void SPLITPIXEL(RUNSTATE& STATE) {
     STATE.B = STATE.N & 255;
 }
 
+// The blend points listed by LISTSTROKEPOINTS, in order: C2 = L2 + C, the
+// particle's weight L - C2 and the read colour's weight C2, both exact in
+// doubles, as BLENDEND - C and L2 + C. A procedure of its own, so that its
+// few values stay in registers.
+[[gnu::noinline]] void DRAWLISTED(uint32_t* const* AT, const double* CS, int32_t LISTED, const double* SHARE,
+                                  double OWNR, double OWNG, double OWNB, int32_t BLENDEND, int32_t L2) {
+    const double OWNBASE = BLENDEND;
+    const double READBASE = L2;
+    for (int32_t K = 0; K < LISTED; ++K) {
+        __builtin_prefetch(AT[K + PREFETCHAHEAD < LISTED ? K + PREFETCHAHEAD : K], 1, 3);
+        const uint32_t WORD = READWORD(AT[K]);
+        const double OWN = OWNBASE - CS[K];
+        const double READ = READBASE + CS[K];
+        const int32_t R1 = ROUNDINT32(OWNR * OWN + SHARE[(WORD >> 16) & 255] * READ);
+        const int32_t G1 = ROUNDINT32(OWNG * OWN + SHARE[(WORD >> 8) & 255] * READ);
+        const int32_t B1 = ROUNDINT32(OWNB * OWN + SHARE[WORD & 255] * READ);
+        WRITEWORD(AT[K], OPAQUECOLOUR(R1, G1, B1));
+    }
+}
+
 // Any stroke, point by point through GETPIXEL and SETPIXEL: for a particle
 // far off the canvas, a length outside 10..809 or a colour outside 0..255.
 void SCANANYSTROKE(RUNSTATE& STATE, const PARTICLE& P) {
@@ -124,19 +144,9 @@ void SCANNEARSTROKE(RUNSTATE& STATE, const PARTICLE& P) {
     // only those on it are listed; then they are drawn in order, since
     // neighbouring points may fall on the same pixel.
     uint32_t* AT[LONGESTSTROKE + 4];
-    int32_t CS[LONGESTSTROKE + 4];
+    double CS[LONGESTSTROKE + 4];
     const int32_t LISTED = LISTSTROKEPOINTS(CA, SA, PX, PY, BLENDEND, AT, CS);
-    for (int32_t K = 0; K < LISTED; ++K) {
-        __builtin_prefetch(AT[K + PREFETCHAHEAD < LISTED ? K + PREFETCHAHEAD : K], 1, 3);
-        const uint32_t WORD = READWORD(AT[K]);
-        const int32_t C2 = L2 + CS[K];
-        const double OWN = L - C2;
-        const double READ = C2;
-        const int32_t R1 = ROUNDINT32(OWNR * OWN + SHARE[(WORD >> 16) & 255] * READ);
-        const int32_t G1 = ROUNDINT32(OWNG * OWN + SHARE[(WORD >> 8) & 255] * READ);
-        const int32_t B1 = ROUNDINT32(OWNB * OWN + SHARE[WORD & 255] * READ);
-        WRITEWORD(AT[K], OPAQUECOLOUR(R1, G1, B1));
-    }
+    DRAWLISTED(AT, CS, LISTED, SHARE, OWNR, OWNG, OWNB, BLENDEND, L2);
     if (CANVASOPAQUE() == 0) {
         for (int32_t C = BLENDEND; C < L; ++C) {
             const double CD = C;

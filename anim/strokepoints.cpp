@@ -8,16 +8,16 @@
 
 namespace {
 
-using LISTER = int32_t (*)(double, double, double, double, int32_t, uint32_t**, int32_t*);
+using LISTER = int32_t (*)(double, double, double, double, int32_t, uint32_t**, double*);
 
 // Appends the four points of one group whose lanes are set in INSIDE: every
 // entry is stored, and the count moves on only past the points on the
 // canvas, so no branch depends on where the stroke runs.
-inline int32_t APPENDFOUR(uint32_t* const* WORDS, int32_t C, int32_t INSIDE, int32_t N, uint32_t** AT,
-                          int32_t* CS) {
+inline int32_t APPENDFOUR(uint32_t* const* WORDS, const double* CDS, int32_t INSIDE, int32_t N, uint32_t** AT,
+                          double* CS) {
     for (int32_t K = 0; K < 4; ++K) {
         AT[N] = WORDS[K];
-        CS[N] = C + K;
+        CS[N] = CDS[K];
         N += (INSIDE >> K) & 1;
     }
     return N;
@@ -30,7 +30,7 @@ inline __m128i BELOW(__m128i V, __m128i FLIPPEDBOUND) {
     return _mm_cmplt_epi32(_mm_xor_si128(V, _mm_set1_epi32(INT32_MIN)), FLIPPEDBOUND);
 }
 
-int32_t LISTSSE2(double CA, double SA, double PX, double PY, int32_t COUNT, uint32_t** AT, int32_t* CS) {
+int32_t LISTSSE2(double CA, double SA, double PX, double PY, int32_t COUNT, uint32_t** AT, double* CS) {
     const __m128d CA2 = _mm_set1_pd(CA), SA2 = _mm_set1_pd(SA);
     const __m128d PX2 = _mm_set1_pd(PX), PY2 = _mm_set1_pd(PY);
     const __m128i WBOUND = _mm_set1_epi32(CANVAS.WIDTH ^ INT32_MIN);
@@ -58,7 +58,10 @@ int32_t LISTSSE2(double CA, double SA, double PX, double PY, int32_t COUNT, uint
         uint32_t* WORDS[4];
         _mm_storeu_si128(reinterpret_cast<__m128i*>(WORDS), _mm_add_epi64(BASE, _mm_slli_epi64(INDEXLOW, 2)));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(WORDS + 2), _mm_add_epi64(BASE, _mm_slli_epi64(INDEXHIGH, 2)));
-        N = APPENDFOUR(WORDS, C, _mm_movemask_ps(_mm_castsi128_ps(INSIDE)), N, AT, CS);
+        double CDS[4];
+        _mm_storeu_pd(CDS, LOW);
+        _mm_storeu_pd(CDS + 2, HIGH);
+        N = APPENDFOUR(WORDS, CDS, _mm_movemask_ps(_mm_castsi128_ps(INSIDE)), N, AT, CS);
         LOW = _mm_add_pd(LOW, _mm_set1_pd(4.0));
         HIGH = _mm_add_pd(HIGH, _mm_set1_pd(4.0));
         CI = _mm_add_epi32(CI, _mm_set1_epi32(4));
@@ -67,7 +70,7 @@ int32_t LISTSSE2(double CA, double SA, double PX, double PY, int32_t COUNT, uint
 }
 
 [[gnu::target("avx2")]] int32_t LISTAVX2(double CA, double SA, double PX, double PY, int32_t COUNT, uint32_t** AT,
-                                         int32_t* CS) {
+                                         double* CS) {
     const __m256d CA4 = _mm256_set1_pd(CA), SA4 = _mm256_set1_pd(SA);
     const __m256d PX4 = _mm256_set1_pd(PX), PY4 = _mm256_set1_pd(PY);
     const __m128i WBOUND = _mm_set1_epi32(CANVAS.WIDTH ^ INT32_MIN);
@@ -87,7 +90,9 @@ int32_t LISTSSE2(double CA, double SA, double PX, double PY, int32_t COUNT, uint
                                                _mm256_cvtepu32_epi64(X));
         uint32_t* WORDS[4];
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(WORDS), _mm256_add_epi64(BASE, _mm256_slli_epi64(INDEX, 2)));
-        N = APPENDFOUR(WORDS, C, _mm_movemask_ps(_mm_castsi128_ps(INSIDE)), N, AT, CS);
+        double CDS[4];
+        _mm256_storeu_pd(CDS, CD);
+        N = APPENDFOUR(WORDS, CDS, _mm_movemask_ps(_mm_castsi128_ps(INSIDE)), N, AT, CS);
         CD = _mm256_add_pd(CD, _mm256_set1_pd(4.0));
         CI = _mm_add_epi32(CI, _mm_set1_epi32(4));
     }
@@ -114,7 +119,7 @@ int32_t CHOOSEPOINTLISTING(int32_t WHICH) {
     return 0;
 }
 
-int32_t LISTSTROKEPOINTS(double CA, double SA, double PX, double PY, int32_t COUNT, uint32_t** AT, int32_t* CS) {
+int32_t LISTSTROKEPOINTS(double CA, double SA, double PX, double PY, int32_t COUNT, uint32_t** AT, double* CS) {
     if (CHOSEN == nullptr) [[unlikely]] CHOSEN = LISTERFOR(BESTPOINTLISTING());
     return CHOSEN(CA, SA, PX, PY, COUNT, AT, CS);
 }

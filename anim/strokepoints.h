@@ -7,7 +7,8 @@
 //   C = 0 .. COUNT - 1 it makes the pixel (nearest(CA x C + PX),
 //   nearest(SA x C + PY)), the same doubles and the same rounding as the
 //   scalar stroke, and for each one that lies on the canvas appends the
-//   address of its word in the block to AT and C to CS, in increasing C.
+//   address of its word in the block to AT and C, as a double, to CS, in
+//   increasing C.
 //   AT and CS hold at least COUNT + 3 entries (four points are stored at a
 //   time). Returns the number of points listed.
 // - The work is done four points at a time, with AVX2 when the processor
@@ -21,7 +22,7 @@
 constexpr int32_t POINTLISTINGSSE2 = 0;
 constexpr int32_t POINTLISTINGAVX2 = 1;
 
-int32_t LISTSTROKEPOINTS(double CA, double SA, double PX, double PY, int32_t COUNT, uint32_t** AT, int32_t* CS);
+int32_t LISTSTROKEPOINTS(double CA, double SA, double PX, double PY, int32_t COUNT, uint32_t** AT, double* CS);
 
 int32_t CHOOSEPOINTLISTING(int32_t WHICH);
 

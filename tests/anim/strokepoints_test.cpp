@@ -17,7 +17,7 @@ constexpr int32_t CAPACITY = 809 + 3;
 
 struct LISTED {
     std::vector<uint32_t*> AT;
-    std::vector<int32_t> CS;
+    std::vector<double> CS;
 };
 
 LISTED BYRULE(double CA, double SA, double PX, double PY, int32_t COUNT) {
@@ -35,7 +35,7 @@ LISTED BYRULE(double CA, double SA, double PX, double PY, int32_t COUNT) {
 
 LISTED BYLISTING(double CA, double SA, double PX, double PY, int32_t COUNT) {
     std::vector<uint32_t*> AT(CAPACITY);
-    std::vector<int32_t> CS(CAPACITY);
+    std::vector<double> CS(CAPACITY);
     const int32_t N = LISTSTROKEPOINTS(CA, SA, PX, PY, COUNT, AT.data(), CS.data());
     AT.resize(N);
     CS.resize(N);
