@@ -2,6 +2,8 @@
 
 #include <immintrin.h>
 
+#include <cstring>
+
 #include "canvas.h"
 
 #pragma GCC poison rand srand
@@ -10,11 +12,18 @@ namespace {
 
 using LISTER = int32_t (*)(double, double, double, double, int32_t, uint32_t**, double*);
 
-// Appends the four points of one group whose lanes are set in INSIDE: every
-// entry is stored, and the count moves on only past the points on the
-// canvas, so no branch depends on where the stroke runs.
+// Appends the four points of one group whose lanes are set in INSIDE. A
+// group lies wholly on the canvas or wholly off it but where the stroke
+// crosses an edge; there every entry is stored, and the count moves on only
+// past the points on the canvas.
 inline int32_t APPENDFOUR(uint32_t* const* WORDS, const double* CDS, int32_t INSIDE, int32_t N, uint32_t** AT,
                           double* CS) {
+    if (INSIDE == 0) return N;
+    if (INSIDE == 15) {
+        std::memcpy(AT + N, WORDS, 4 * sizeof(uint32_t*));
+        std::memcpy(CS + N, CDS, 4 * sizeof(double));
+        return N + 4;
+    }
     for (int32_t K = 0; K < 4; ++K) {
         AT[N] = WORDS[K];
         CS[N] = CDS[K];
