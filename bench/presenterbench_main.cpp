@@ -11,7 +11,7 @@
 //     velmora-render does) and while a thread presents the canvas every
 //     17 ms (PRESENTFRAME, the presenter's own frame, at its own pace),
 //     with the cost per frame meanwhile. Two whole cycles from seed 12345
-//     run in slices of 20,000 steps that take turns without and with
+//     run in slices of 50,000 steps that take turns without and with
 //     presenting, so that both meet the same pictures and the same moments
 //     of the machine's load.
 #include <atomic>
@@ -39,7 +39,7 @@ constexpr double SEEDVALUE = 12345;
 constexpr int64_t CYCLESTEPS = CYCLELASTITERATION + 1;
 constexpr int32_t FRAMES = 200;
 constexpr int32_t ROUNDS = 2;
-constexpr int64_t SLICESTEPS = 20000;
+constexpr int64_t SLICESTEPS = 50000;
 constexpr std::chrono::milliseconds PRESENTINTERVAL{17};
 
 using CLOCK = std::chrono::steady_clock;
