@@ -24,9 +24,6 @@ constexpr int32_t LONGESTSTROKE = static_cast<int32_t>(WIDESTBOUND) - 1 + STROKE
 // bound: then a point's integer coordinates index the canvas directly.
 constexpr double DIRECTBOUND = 8388608.0;  // 2^23
 
-// How many listed points ahead the drawing pass asks for a pixel's line.
-constexpr int32_t PREFETCHAHEAD = 12;
-
 // The stroke's direction; the same as the step before while the heading is held.
 COSSIN DIRECTION = COSSINOFZERO;
 
@@ -65,13 +62,13 @@ void SPLITPIXEL(RUNSTATE& STATE) {
 // The blend points listed by LISTSTROKEPOINTS, in order: C2 = L2 + C, the
 // particle's weight L - C2 and the read colour's weight C2, both exact in
 // doubles, as BLENDEND - C and L2 + C. A procedure of its own, so that its
-// few values stay in registers.
+// few values stay in registers. The stroke of the step before covered
+// nearly the same pixels, so their lines are at hand without prefetching.
 [[gnu::noinline]] void DRAWLISTED(uint32_t* const* AT, const double* CS, int32_t LISTED, const double* SHARE,
                                   double OWNR, double OWNG, double OWNB, int32_t BLENDEND, int32_t L2) {
     const double OWNBASE = BLENDEND;
     const double READBASE = L2;
     for (int32_t K = 0; K < LISTED; ++K) {
-        __builtin_prefetch(AT[K + PREFETCHAHEAD < LISTED ? K + PREFETCHAHEAD : K], 1, 3);
         const uint32_t WORD = READWORD(AT[K]);
         const double OWN = OWNBASE - CS[K];
         const double READ = READBASE + CS[K];
@@ -108,9 +105,11 @@ void SCANANYSTROKE(RUNSTATE& STATE, const PARTICLE& P) {
 
 // The same stroke for a particle near the canvas and a length of 10..809,
 // with the same arithmetic in the same order and less work around it:
-// - the pixel of integer coordinates (i, j) is reached by index, one
-//   ONCANVAS test standing for the coordinate rule of GETPIXEL and SETPIXEL;
-// - nearest is ROUNDINT32, every value lying far below 2^31;
+// - integer coordinates (i, j) stand for the coordinate rule of GETPIXEL
+//   and SETPIXEL; the blend points are listed first with the address of
+//   their pixel, those off the canvas left out, since they blend with white
+//   and are not written (LISTSTROKEPOINTS), then drawn in order;
+// - nearest is the SSE2 conversion, every value lying far below 2^31;
 // - the shares V / L come from the table;
 // - from C = L - L2 on, C2 = L: the particle's weight is 0 and the sum
 //   0 + (V / L) x L is within 255 x 2^-52 of V, so each channel is written
