@@ -3,7 +3,7 @@
 . "$(dirname "$0")/winetest.sh"
 SCR=$1 PROBE=$2
 need_environment
-trap 'stop_saver; xdo mouseup 1; xdo mouseup 2; xdo mouseup 3; xdo keyup Alt_L' EXIT
+trap 'stop_saver_run; xdo mouseup 1; xdo mouseup 2; xdo mouseup 3; xdo keyup Alt_L' EXIT
 
 # Fractions of a screenshot: pure white, pure black, and clearly coloured.
 fraction_white() { convert "$1" -fill black +opaque white -format '%[fx:mean]' info:; }
@@ -62,8 +62,9 @@ for CASE in "${CASES[@]}"; do
   NAME="velmora.scr${ARGS:+ $ARGS}"
   xdo mousemove --sync 512 384
   # shellcheck disable=SC2086
-  start_saver "$SCR" $ARGS
-  if OUTPUT=$(wine "$PROBE" fullscreen); then pass "$NAME: one topmost pop-up over the screen"; else fail "$NAME: window"; fi
+  start_saver_run "$PROBE" 240 "$SCR" $ARGS
+  OUTPUT=$(wine "$PROBE" fullscreen)
+  if probe_passed "$OUTPUT"; then pass "$NAME: one topmost pop-up over the screen"; else fail "$NAME: window"; fi
   echo "$OUTPUT" | sed 's/^/     /'
   XWINDOW=$(find_xwindow SCREENSAVER 5) || fail "$NAME: no X window for the saver"
   if [ "$CASE" = "${CASES[0]}" ]; then check_picture "$NAME"; fi
@@ -71,7 +72,7 @@ for CASE in "${CASES[@]}"; do
   send_harmless_input "$NAME"
   # shellcheck disable=SC2086
   xdo $ENDING
-  expect_exit_zero "$NAME, ended by $ENDING" 10
+  expect_run_exit_zero "$NAME, ended by $ENDING" 10
   xdo mouseup 1; xdo mouseup 2; xdo mouseup 3; xdo keyup Alt_L
 done
 

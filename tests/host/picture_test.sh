@@ -4,11 +4,11 @@
 # for the same seed, size and number of steps. The saver seeds its generator
 # with the whole seconds of its clock at start; secondsprobe reads the same
 # clock before the start and once the window is up, which brackets the seed.
-# Usage: picture_test.sh VELMORA_SCR VELMORA_RENDER SECONDSPROBE
+# Usage: picture_test.sh VELMORA_SCR VELMORA_RENDER SECONDSPROBE SAVERPROBE
 . "$(dirname "$0")/winetest.sh"
-SCR=$1 RENDER=$2 SECONDSPROBE=$3
+SCR=$1 RENDER=$2 SECONDSPROBE=$3 PROBE=$4
 need_environment
-trap stop_saver EXIT
+trap stop_saver_run EXIT
 
 CYCLESTEPS=1000001
 WORK=$PWD/picture-test
@@ -18,7 +18,7 @@ read -r SCREENW SCREENH < <(xdpyinfo | sed -n 's/^ *dimensions: *\([0-9]*\)x\([0
 
 xdo mousemove --sync 512 384
 BEFORE=$(wine "$SECONDSPROBE" | tr -d '\r')
-start_saver "$SCR" /s
+start_saver_run "$PROBE" 600 "$SCR" /s
 XWINDOW=$(find_xwindow SCREENSAVER 30) || fail "no saver window"
 AFTER=$(wine "$SECONDSPROBE" | tr -d '\r')
 echo "     the saver's clock read ${BEFORE} s before its start, ${AFTER} s with its window up"
@@ -37,8 +37,9 @@ fi
 if [ -n "$REST" ]; then
   MATCHED=""
   for SEED in $(seq "${BEFORE%.*}" "${AFTER%.*}"); do
-    wine "$RENDER" --seed "$SEED" --size "${SCREENW}x${SCREENH}" --steps "$CYCLESTEPS" \
-      --out "$(windows_path "$WORK/seed-$SEED.bmp")" >/dev/null 2>&1 || { fail "velmora-render for seed $SEED"; continue; }
+    CODE=$(exit_code_of "$PROBE" 600 "$RENDER" --seed "$SEED" --size "${SCREENW}x${SCREENH}" --steps "$CYCLESTEPS" \
+      --out "$(windows_path "$WORK/seed-$SEED.bmp")" 2>/dev/null)
+    [ "$CODE" = 0 ] || { fail "velmora-render for seed $SEED: exit code $CODE"; continue; }
     convert "$WORK/seed-$SEED.bmp" -depth 8 "rgb:$WORK/seed-$SEED.rgb"
     convert "$WORK/seed-$SEED.bmp" -flip -depth 8 "rgb:$WORK/seed-$SEED-flipped.rgb"
     if cmp -s "$REST" "$WORK/seed-$SEED.rgb"; then
@@ -60,6 +61,6 @@ if [ -n "$REST" ]; then
 fi
 
 xdo windowfocus --sync "$XWINDOW" key space
-expect_exit_zero "closed by a key" 10
+expect_run_exit_zero "closed by a key" 10
 rm -rf "$WORK"
 finish

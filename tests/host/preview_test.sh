@@ -6,7 +6,7 @@
 SCR=$1 PROBE=$2
 need_environment
 DEBUGKEY='HKCU\Software\Wine\Debug'
-trap 'stop_saver; wine reg delete "$DEBUGKEY" /v RelayInclude /f >/dev/null 2>&1' EXIT
+trap 'stop_saver_run; wine reg delete "$DEBUGKEY" /v RelayInclude /f >/dev/null 2>&1' EXIT
 
 SCRW=$(windows_path "$(readlink -f "$SCR")")
 read -r SCREENW SCREENH < <(xdpyinfo | sed -n 's/^ *dimensions: *\([0-9]*\)x\([0-9]*\) pixels.*/\1 \2/p')
@@ -15,7 +15,8 @@ read -r SCREENW SCREENH < <(xdpyinfo | sed -n 's/^ *dimensions: *\([0-9]*\)x\([0
 # platform; the value is set for this run only.
 wine reg add "$DEBUGKEY" /v RelayInclude /t REG_SZ /d gdi32.StretchDIBits /f >/dev/null 2>&1
 RELAY=$PWD/preview-relay.log
-if OUTPUT=$(WINEDEBUG=+relay timeout 120 wine "$PROBE" preview "$SCRW" /p %HWND% 2>"$RELAY"); then
+OUTPUT=$(WINEDEBUG=+relay timeout 120 wine "$PROBE" preview "$SCRW" /p %HWND% 2>"$RELAY")
+if probe_passed "$OUTPUT"; then
   pass "velmora.scr /p HANDLE: child of the host, input ignored, ends with the host, exit code 0"
 else
   fail "velmora.scr /p HANDLE"
@@ -25,7 +26,8 @@ wine reg delete "$DEBUGKEY" /v RelayInclude /f >/dev/null 2>&1
 
 check_paints "velmora.scr /p HANDLE" "$RELAY" "$SCREENW" "$SCREENH" 0 0 200 150
 
-if OUTPUT=$(timeout 120 wine "$PROBE" preview "$SCRW" /P %HWND%); then
+OUTPUT=$(timeout 120 wine "$PROBE" preview "$SCRW" /P %HWND%)
+if probe_passed "$OUTPUT"; then
   pass "velmora.scr /P HANDLE: as /p"
 else
   fail "velmora.scr /P HANDLE"
@@ -35,8 +37,8 @@ fi
 # Without a host window the saver cannot show itself, and ends.
 for ARGS in "/p" "/p 0" "/p abc"; do
   # shellcheck disable=SC2086
-  start_saver "$SCR" $ARGS
-  expect_exit_zero "velmora.scr $ARGS" 15
+  start_saver_run "$PROBE" 240 "$SCR" $ARGS
+  expect_run_exit_zero "velmora.scr $ARGS" 15
 done
 
 finish

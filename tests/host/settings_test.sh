@@ -4,7 +4,7 @@
 . "$(dirname "$0")/winetest.sh"
 SCR=$1 NOSETTINGS=$2 PROBE=$3
 need_environment
-trap stop_saver EXIT
+trap stop_saver_run EXIT
 
 # Each command line, and how its about box is then closed.
 CASES=(
@@ -17,17 +17,18 @@ for CASE in "${CASES[@]}"; do
   ARGS=${CASE%%|*} ENDING=${CASE##*|}
   NAME="velmora.scr $ARGS"
   # shellcheck disable=SC2086
-  start_saver "$SCR" $ARGS
-  if OUTPUT=$(wine "$PROBE" dialog); then pass "$NAME: about box"; else fail "$NAME: about box"; fi
+  start_saver_run "$PROBE" 240 "$SCR" $ARGS
+  OUTPUT=$(wine "$PROBE" dialog)
+  if probe_passed "$OUTPUT"; then pass "$NAME: about box"; else fail "$NAME: about box"; fi
   echo "$OUTPUT" | sed 's/^/     /'
   XWINDOW=$(find_xwindow Velmora 5) || fail "$NAME: no X window for the about box"
 
   xdo windowfocus --sync "$XWINDOW" key Escape
   sleep 0.5
-  if wine "$PROBE" exists Velmora; then pass "$NAME: Escape leaves it open"; else fail "$NAME: Escape closed it"; fi
+  if probe_passed "$(wine "$PROBE" exists Velmora)"; then pass "$NAME: Escape leaves it open"; else fail "$NAME: Escape closed it"; fi
   wine "$PROBE" closebox Velmora
   sleep 0.5
-  if wine "$PROBE" exists Velmora; then pass "$NAME: the close box leaves it open"; else fail "$NAME: the close box closed it"; fi
+  if probe_passed "$(wine "$PROBE" exists Velmora)"; then pass "$NAME: the close box leaves it open"; else fail "$NAME: the close box closed it"; fi
 
   if [ "$ENDING" = enter ]; then
     xdo windowfocus --sync "$XWINDOW" key Return
@@ -36,16 +37,17 @@ for CASE in "${CASES[@]}"; do
     xdo mousemove --sync "$OKX" "$OKY"
     xdo click 1
   fi
-  expect_exit_zero "$NAME, closed by $ENDING"
+  expect_run_exit_zero "$NAME, closed by $ENDING"
 done
 
 NAME="velmora-nosettings.scr /c"
-start_saver "$NOSETTINGS" /c
-if OUTPUT=$(wine "$PROBE" messagebox); then pass "$NAME: message box"; else fail "$NAME: message box"; fi
+start_saver_run "$PROBE" 240 "$NOSETTINGS" /c
+OUTPUT=$(wine "$PROBE" messagebox)
+if probe_passed "$OUTPUT"; then pass "$NAME: message box"; else fail "$NAME: message box"; fi
 echo "$OUTPUT" | sed 's/^/     /'
 expect_running "$NAME: while the box is open" 0.5
 XWINDOW=$(find_xwindow Settings 5) || fail "$NAME: no X window for the message box"
 xdo windowfocus --sync "$XWINDOW" key Return
-expect_exit_zero "$NAME, closed"
+expect_run_exit_zero "$NAME, closed"
 
 finish

@@ -1,18 +1,21 @@
 # A soak run: the saver full screen through several whole cycles, then
 # closed by a key. Its memory must not grow from cycle to cycle.
-# Usage: soak_test.sh VELMORA_SCR [CYCLES]
+# Usage: soak_test.sh VELMORA_SCR SAVERPROBE [CYCLES]
 . "$(dirname "$0")/winetest.sh"
-SCR=$1 CYCLES=${2:-8}
+SCR=$1 PROBE=$2 CYCLES=${3:-8}
 TOLERANCEKB=1024
 need_environment
-trap stop_saver EXIT
+trap stop_saver_run EXIT
 
 screen_hash() { import -window root -depth 8 rgb:- 2>/dev/null | md5sum | cut -d' ' -f1; }
-memory_kb() { sed -n "s/^$1:[[:space:]]*\([0-9]*\) kB/\1/p" "/proc/$SAVERPID/status"; }
+memory_kb() { sed -n "s/^$1:[[:space:]]*\([0-9]*\) kB/\1/p" "/proc/$SCRPID/status"; }
 
 xdo mousemove --sync 512 384
-start_saver "$SCR" /s
+start_saver_run "$PROBE" 900 "$SCR" /s
 XWINDOW=$(find_xwindow SCREENSAVER 15) || fail "no saver window"
+# The memory is read from the saver's own process; the one started here is
+# the probe that waits for it.
+SCRPID=$(saver_run_pid 15) || fail "no process of the saver"
 
 # Every cycle ends in a two-second rest in which the picture stands still;
 # while the ribbons are drawn, two screenshots a moment apart always differ.
@@ -60,5 +63,5 @@ else
 fi
 
 xdo windowfocus --sync "$XWINDOW" key space
-expect_exit_zero "closed by a key after $REST cycles" 10
+expect_run_exit_zero "closed by a key after $REST cycles" 10
 finish

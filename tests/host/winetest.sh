@@ -203,6 +203,22 @@ stop_saver_run() {
   stop_saver
 }
 
+# The process id of the saver started by start_saver_run (not that of its
+# probe), waited for up to $1 seconds: the one process of this prefix that
+# runs its program.
+saver_run_pid() {
+  local DEADLINE=$(( $(now_ms) + $1 * 1000 )) FOUND
+  while [ "$(now_ms)" -lt "$DEADLINE" ] && saver_running; do
+    FOUND=$(prefix_processes "$RUNPROGRAM")
+    if [ -n "$FOUND" ] && [ "$(printf '%s\n' "$FOUND" | wc -l)" -eq 1 ]; then
+      echo "$FOUND"
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
 # Waits up to $1 seconds for the saver started by start_saver_run to end;
 # SAVERCODE is its exit code as Windows recorded it, or "timeout" when it
 # had to be ended.
@@ -226,6 +242,18 @@ wait_run_exit() {
 expect_run_exit_zero() {
   wait_run_exit "${2:-15}"
   if [ "$SAVERCODE" = "0" ]; then pass "$1: exit code 0"; else fail "$1: exit code $SAVERCODE"; fi
+}
+
+# Runs the Windows program $3 with the arguments after it through saverprobe
+# ($1) run, waiting up to $2 seconds, and prints its exit code as Windows
+# recorded it (see start_saver_run), or "timeout". What the program writes to
+# standard output is not kept; its standard error is the caller's.
+exit_code_of() {
+  local PROBE=$1 LIMIT=$2 PROGRAM=$3 CODE
+  shift 3
+  CODE=$(wine "$PROBE" run "$LIMIT" "$(windows_path "$(readlink -f "$PROGRAM")")" "$@" |
+    sed -n 's/^exit code \([^[:space:]]*\).*/\1/p' | tail -n 1)
+  echo "${CODE:-unknown}"
 }
 
 # Whether saverprobe's output $1 ends in its verdict "probe result 0". The
