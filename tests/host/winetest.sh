@@ -31,39 +31,15 @@ need_environment() {
 # The Windows form of a Unix path, through the Z: drive of every prefix.
 windows_path() { printf 'Z:%s' "$1" | tr '/' '\\'; }
 
-# Starts the saver in the background; SAVERPID is its process, which the
-# Wine loader keeps as the process of the Windows program itself.
-start_saver() {
-  SAVERCODE=""
-  wine "$@" >/dev/null 2>&1 &
-  SAVERPID=$!
-}
-
+# Whether the saver started by start_saver_run still runs: its probe, in
+# SAVERPID, lives as long as the saver does.
 saver_running() { [ -n "$SAVERPID" ] && kill -0 "$SAVERPID" 2>/dev/null; }
 
 # Milliseconds on the wall clock; every wait below runs to a deadline on it,
 # however slowly the machine runs the loop.
 now_ms() { date +%s%3N; }
 
-# Waits up to $1 seconds for the saver to end; SAVERCODE is its exit code,
-# or "timeout" when it had to be killed.
-wait_saver_exit() {
-  local DEADLINE=$(( $(now_ms) + $1 * 1000 ))
-  while saver_running && [ "$(now_ms)" -lt "$DEADLINE" ]; do
-    sleep 0.1
-  done
-  if saver_running; then
-    kill -KILL "$SAVERPID" 2>/dev/null
-    wait "$SAVERPID" 2>/dev/null
-    SAVERCODE="timeout"
-  else
-    wait "$SAVERPID"
-    SAVERCODE=$?
-  fi
-  SAVERPID=""
-}
-
-# Ends a saver that a failed test left behind.
+# Ends the probe of a saver that a failed test left behind.
 stop_saver() {
   if saver_running; then
     kill -KILL "$SAVERPID" 2>/dev/null
@@ -115,13 +91,8 @@ expect_running() {
   if saver_running; then pass "$1: the saver is still running"; else fail "$1: the saver ended"; fi
 }
 
-expect_exit_zero() {
-  wait_saver_exit "${2:-15}"
-  if [ "$SAVERCODE" = "0" ]; then pass "$1: exit code 0"; else fail "$1: exit code $SAVERCODE"; fi
-}
-
 finish() {
-  stop_saver
+  stop_saver_run
   if [ "$FAILURES" -eq 0 ]; then
     echo "all checks passed"
     exit 0
