@@ -20,8 +20,9 @@ SCRPID=$(saver_run_pid 15) || fail "no process of the saver"
 # Every cycle ends in a two-second rest in which the picture stands still;
 # while the ribbons are drawn, two screenshots a moment apart always differ.
 # A picture that stands still for a second marks the end of a cycle: the
-# time and the memory are read there.
-REST=0 COUNTED=1 PREVIOUS="" STILLSINCE=0 START=$(now_ms) DEADLINE=$(( $(now_ms) + 200000 ))
+# time and the memory are read there. The deadline leaves room for cycles
+# several times slower than on an idle machine.
+REST=0 COUNTED=1 PREVIOUS="" STILLSINCE=0 START=$(now_ms) DEADLINE=$(( $(now_ms) + 500000 ))
 declare -a RESTMS RSSKB ANONKB
 while [ "$REST" -lt "$CYCLES" ] && [ "$(now_ms)" -lt "$DEADLINE" ] && saver_running; do
   HASH=$(screen_hash)
