@@ -12,18 +12,19 @@ namespace {
 
 using LISTER = int32_t (*)(double, double, double, double, int32_t, uint32_t**, double*);
 
-// Appends the four points of one group whose lanes are set in INSIDE. A
-// group lies wholly on the canvas or wholly off it but where the stroke
-// crosses an edge; there every entry is stored, and the count moves on only
-// past the points on the canvas.
-inline int32_t APPENDFOUR(uint32_t* const* WORDS, const double* CDS, int32_t INSIDE, int32_t N, uint32_t** AT,
-                          double* CS) {
-    if (INSIDE == 0) return N;
-    if (INSIDE == 15) {
-        std::memcpy(AT + N, WORDS, 4 * sizeof(uint32_t*));
-        std::memcpy(CS + N, CDS, 4 * sizeof(double));
-        return N + 4;
-    }
+// The four points of one group have been stored at AT + N and CS + N, the
+// lanes set in INSIDE lying on the canvas. A group lies wholly on the canvas
+// or wholly off it but where the stroke crosses an edge or ends, so INSIDE
+// is nearly always a run of lanes from the first (the stored entries are
+// then the list already, and the count moves on past them); otherwise the
+// entries of the lanes on the canvas are moved together. The length of the
+// run is the number of trailing ones.
+inline int32_t KEEPINSIDE(int32_t INSIDE, int32_t N, uint32_t** AT, double* CS) {
+    if ((INSIDE & (INSIDE + 1)) == 0) [[likely]] return N + __builtin_ctz(~INSIDE);
+    uint32_t* WORDS[4];
+    double CDS[4];
+    std::memcpy(WORDS, AT + N, sizeof WORDS);
+    std::memcpy(CDS, CS + N, sizeof CDS);
     for (int32_t K = 0; K < 4; ++K) {
         AT[N] = WORDS[K];
         CS[N] = CDS[K];
@@ -64,13 +65,11 @@ int32_t LISTSSE2(double CA, double SA, double PX, double PY, int32_t COUNT, uint
                                                _mm_unpacklo_epi32(X, ZERO));
         const __m128i INDEXHIGH = _mm_add_epi64(_mm_mul_epu32(_mm_unpackhi_epi32(Y, ZERO), WIDTH64),
                                                 _mm_unpackhi_epi32(X, ZERO));
-        uint32_t* WORDS[4];
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(WORDS), _mm_add_epi64(BASE, _mm_slli_epi64(INDEXLOW, 2)));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(WORDS + 2), _mm_add_epi64(BASE, _mm_slli_epi64(INDEXHIGH, 2)));
-        double CDS[4];
-        _mm_storeu_pd(CDS, LOW);
-        _mm_storeu_pd(CDS + 2, HIGH);
-        N = APPENDFOUR(WORDS, CDS, _mm_movemask_ps(_mm_castsi128_ps(INSIDE)), N, AT, CS);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(AT + N), _mm_add_epi64(BASE, _mm_slli_epi64(INDEXLOW, 2)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(AT + N + 2), _mm_add_epi64(BASE, _mm_slli_epi64(INDEXHIGH, 2)));
+        _mm_storeu_pd(CS + N, LOW);
+        _mm_storeu_pd(CS + N + 2, HIGH);
+        N = KEEPINSIDE(_mm_movemask_ps(_mm_castsi128_ps(INSIDE)), N, AT, CS);
         LOW = _mm_add_pd(LOW, _mm_set1_pd(4.0));
         HIGH = _mm_add_pd(HIGH, _mm_set1_pd(4.0));
         CI = _mm_add_epi32(CI, _mm_set1_epi32(4));
@@ -97,11 +96,9 @@ int32_t LISTSSE2(double CA, double SA, double PX, double PY, int32_t COUNT, uint
                                              _mm_cmplt_epi32(CI, COUNT4));
         const __m256i INDEX = _mm256_add_epi64(_mm256_mul_epu32(_mm256_cvtepu32_epi64(Y), WIDTH64),
                                                _mm256_cvtepu32_epi64(X));
-        uint32_t* WORDS[4];
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(WORDS), _mm256_add_epi64(BASE, _mm256_slli_epi64(INDEX, 2)));
-        double CDS[4];
-        _mm256_storeu_pd(CDS, CD);
-        N = APPENDFOUR(WORDS, CDS, _mm_movemask_ps(_mm_castsi128_ps(INSIDE)), N, AT, CS);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(AT + N), _mm256_add_epi64(BASE, _mm256_slli_epi64(INDEX, 2)));
+        _mm256_storeu_pd(CS + N, CD);
+        N = KEEPINSIDE(_mm_movemask_ps(_mm_castsi128_ps(INSIDE)), N, AT, CS);
         CD = _mm256_add_pd(CD, _mm256_set1_pd(4.0));
         CI = _mm_add_epi32(CI, _mm_set1_epi32(4));
     }
