@@ -8,6 +8,7 @@
 #include "errorstate.h"
 #include "random.h"
 #include "rounding.h"
+#include "strokeblend.h"
 #include "strokepoints.h"
 
 #pragma GCC poison rand srand
@@ -59,26 +60,6 @@ void SPLITPIXEL(RUNSTATE& STATE) {
     STATE.B = STATE.N & 255;
 }
 
-// The blend points listed by LISTSTROKEPOINTS, in order: C2 = L2 + C, the
-// particle's weight L - C2 and the read colour's weight C2, both exact in
-// doubles, as BLENDEND - C and L2 + C. A procedure of its own, so that its
-// few values stay in registers. The stroke of the step before covered
-// nearly the same pixels, so their lines are at hand without prefetching.
-[[gnu::noinline]] void DRAWLISTED(uint32_t* const* AT, const double* CS, int32_t LISTED, const double* SHARE,
-                                  double OWNR, double OWNG, double OWNB, int32_t BLENDEND, int32_t L2) {
-    const double OWNBASE = BLENDEND;
-    const double READBASE = L2;
-    for (int32_t K = 0; K < LISTED; ++K) {
-        const uint32_t WORD = READWORD(AT[K]);
-        const double OWN = OWNBASE - CS[K];
-        const double READ = READBASE + CS[K];
-        const int32_t R1 = ROUNDINT32(OWNR * OWN + SHARE[(WORD >> 16) & 255] * READ);
-        const int32_t G1 = ROUNDINT32(OWNG * OWN + SHARE[(WORD >> 8) & 255] * READ);
-        const int32_t B1 = ROUNDINT32(OWNB * OWN + SHARE[WORD & 255] * READ);
-        WRITEWORD(AT[K], OPAQUECOLOUR(R1, G1, B1));
-    }
-}
-
 // Any stroke, point by point through GETPIXEL and SETPIXEL: for a particle
 // far off the canvas, a length outside 10..809 or a colour outside 0..255.
 void SCANANYSTROKE(RUNSTATE& STATE, const PARTICLE& P) {
@@ -108,8 +89,10 @@ void SCANANYSTROKE(RUNSTATE& STATE, const PARTICLE& P) {
 // - integer coordinates (i, j) stand for the coordinate rule of GETPIXEL
 //   and SETPIXEL; the blend points are listed first with the address of
 //   their pixel, those off the canvas left out, since they blend with white
-//   and are not written (LISTSTROKEPOINTS), then drawn in order;
-// - nearest is the SSE2 conversion, every value lying far below 2^31;
+//   and are not written (LISTSTROKEPOINTS), then drawn in order
+//   (BLENDSTROKEPOINTS);
+// - nearest is the SSE2 conversion (scalar or packed), every value lying
+//   far below 2^31;
 // - the shares V / L come from the table;
 // - from C = L - L2 on, C2 = L: the particle's weight is 0 and the sum
 //   0 + (V / L) x L is within 255 x 2^-52 of V, so each channel is written
@@ -145,7 +128,7 @@ void SCANNEARSTROKE(RUNSTATE& STATE, const PARTICLE& P) {
     uint32_t* AT[LONGESTSTROKE + 4];
     double CS[LONGESTSTROKE + 4];
     const int32_t LISTED = LISTSTROKEPOINTS(CA, SA, PX, PY, BLENDEND, AT, CS);
-    DRAWLISTED(AT, CS, LISTED, SHARE, OWNR, OWNG, OWNB, BLENDEND, L2);
+    BLENDSTROKEPOINTS(AT, CS, LISTED, BLENDEND, SHARE, OWNR, OWNG, OWNB, L2);
     if (CANVASOPAQUE() == 0) {
         for (int32_t C = BLENDEND; C < L; ++C) {
             const double CD = C;

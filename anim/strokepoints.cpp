@@ -114,6 +114,7 @@ bool CANRUN(int32_t WHICH) {
 LISTER LISTERFOR(int32_t WHICH) { return WHICH == POINTLISTINGAVX2 ? LISTAVX2 : LISTSSE2; }
 
 LISTER CHOSEN = nullptr;
+int32_t CHOSENWHICH = POINTLISTINGSSE2;
 
 }  // namespace
 
@@ -122,10 +123,16 @@ int32_t BESTPOINTLISTING() { return CANRUN(POINTLISTINGAVX2) ? POINTLISTINGAVX2 
 int32_t CHOOSEPOINTLISTING(int32_t WHICH) {
     if (!CANRUN(WHICH)) return -1;
     CHOSEN = LISTERFOR(WHICH);
+    CHOSENWHICH = WHICH;
     return 0;
 }
 
+int32_t POINTLISTINGINUSE() {
+    if (CHOSEN == nullptr) [[unlikely]] CHOOSEPOINTLISTING(BESTPOINTLISTING());
+    return CHOSENWHICH;
+}
+
 int32_t LISTSTROKEPOINTS(double CA, double SA, double PX, double PY, int32_t COUNT, uint32_t** AT, double* CS) {
-    if (CHOSEN == nullptr) [[unlikely]] CHOSEN = LISTERFOR(BESTPOINTLISTING());
+    if (CHOSEN == nullptr) [[unlikely]] CHOOSEPOINTLISTING(BESTPOINTLISTING());
     return CHOSEN(CA, SA, PX, PY, COUNT, AT, CS);
 }

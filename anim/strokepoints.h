@@ -14,7 +14,8 @@
 // - The work is done four points at a time, with AVX2 when the processor
 //   has it and SSE2 otherwise; both give the same list. CHOOSEPOINTLISTING
 //   forces one of them (for the tests); it returns -1 when the processor
-//   cannot run the one asked for, which stays unchosen.
+//   cannot run the one asked for, which stays unchosen. The drawing pass
+//   (strokeblend.h) uses the same instructions as the listing in use.
 // Main thread only; reads the canvas's size and address, never its words.
 #pragma once
 #include <cstdint>
@@ -28,3 +29,6 @@ int32_t CHOOSEPOINTLISTING(int32_t WHICH);
 
 // The listing that the processor runs best: AVX2 where it exists.
 int32_t BESTPOINTLISTING();
+
+// The listing in use: the one last chosen, the best one until then.
+int32_t POINTLISTINGINUSE();

@@ -1,0 +1,118 @@
+#include "strokeblend.h"
+
+#include <immintrin.h>
+
+#include "canvas.h"
+#include "particle.h"
+#include "rounding.h"
+#include "strokepoints.h"
+
+#pragma GCC poison rand srand
+
+namespace {
+
+// Each form is a procedure of its own, so that its few values stay in
+// registers. The stroke of the step before covered nearly the same pixels,
+// so their lines are at hand without prefetching.
+
+// Any list: the particle's weight L - C2 and the read colour's weight C2,
+// C2 = L2 + C, both exact in doubles, as COUNT - C and L2 + C.
+[[gnu::noinline]] void BLENDLISTEDSSE2(uint32_t* const* AT, const double* CS, int32_t LISTED, int32_t COUNT,
+                                       const double* SHARE, double OWNR, double OWNG, double OWNB, int32_t L2) {
+    const double OWNBASE = COUNT;
+    const double READBASE = L2;
+    for (int32_t K = 0; K < LISTED; ++K) {
+        const uint32_t WORD = READWORD(AT[K]);
+        const double OWN = OWNBASE - CS[K];
+        const double READ = READBASE + CS[K];
+        const uint32_t R1 = static_cast<uint32_t>(ROUNDINT32(OWNR * OWN + SHARE[(WORD >> 16) & 255] * READ));
+        const uint32_t G1 = static_cast<uint32_t>(ROUNDINT32(OWNG * OWN + SHARE[(WORD >> 8) & 255] * READ));
+        const uint32_t B1 = static_cast<uint32_t>(ROUNDINT32(OWNB * OWN + SHARE[WORD & 255] * READ));
+        WRITEWORD(AT[K], OPAQUEBLACK | R1 << 16 | G1 << 8 | B1);
+    }
+}
+
+// Every point listed: the weights count down and up from COUNT and L2.
+// Blue and green go through the packed instructions together, lane for
+// lane the same products, sums and rounding as the scalar ones. Each
+// channel's result lies in 0..255 (a weighted mean of two channel values),
+// so the saturating packs only gather the three bytes; the fourth lane's
+// byte lands under the opaque top byte.
+[[gnu::noinline]] void BLENDRUNSSE2(uint32_t* const* AT, int32_t COUNT, const double* SHARE, double OWNR,
+                                    double OWNG, double OWNB, int32_t L2) {
+    const __m128d OWNBG = _mm_set_pd(OWNG, OWNB);
+    const __m128d OWNRR = _mm_set1_pd(OWNR);
+    const __m128d ONE = _mm_set1_pd(1.0);
+    __m128d OWN = _mm_set1_pd(COUNT);
+    __m128d READ = _mm_set1_pd(L2);
+    for (int32_t K = 0; K < COUNT; ++K) {
+        const uint32_t WORD = READWORD(AT[K]);
+        const __m128d SBG = _mm_loadh_pd(_mm_load_sd(SHARE + (WORD & 255)), SHARE + ((WORD >> 8) & 255));
+        const __m128d SR = _mm_load_sd(SHARE + ((WORD >> 16) & 255));
+        const __m128d BG = _mm_add_pd(_mm_mul_pd(OWNBG, OWN), _mm_mul_pd(SBG, READ));
+        const __m128d R = _mm_add_sd(_mm_mul_sd(OWNRR, OWN), _mm_mul_sd(SR, READ));
+        const __m128i BGR = _mm_unpacklo_epi64(_mm_cvtpd_epi32(BG), _mm_cvtpd_epi32(R));
+        const __m128i BYTES = _mm_packus_epi16(_mm_packs_epi32(BGR, BGR), BGR);
+        WRITEWORD(AT[K], OPAQUEBLACK | static_cast<uint32_t>(_mm_cvtsi128_si32(BYTES)));
+        OWN = _mm_sub_pd(OWN, ONE);
+        READ = _mm_add_pd(READ, ONE);
+    }
+}
+
+// The three channels of one point in the lanes of one register: blue,
+// green, red and an unused fourth lane.
+[[gnu::target("avx2")]] inline uint32_t BLENDWORDAVX2(uint32_t WORD, const double* SHARE, __m256d OWNBGR,
+                                                     __m256d OWN, __m256d READ) {
+    const __m128i GATHER = _mm_set_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 8, 4, 0);
+    const __m128d SBG = _mm_loadh_pd(_mm_load_sd(SHARE + (WORD & 255)), SHARE + ((WORD >> 8) & 255));
+    const __m128d SR = _mm_load_sd(SHARE + ((WORD >> 16) & 255));
+    const __m256d S = _mm256_insertf128_pd(_mm256_castpd128_pd256(SBG), SR, 1);
+    const __m256d BGR = _mm256_add_pd(_mm256_mul_pd(OWNBGR, OWN), _mm256_mul_pd(S, READ));
+    const __m128i BYTES = _mm_shuffle_epi8(_mm256_cvtpd_epi32(BGR), GATHER);
+    return OPAQUEBLACK | static_cast<uint32_t>(_mm_cvtsi128_si32(BYTES));
+}
+
+[[gnu::noinline, gnu::target("avx2")]] void BLENDLISTEDAVX2(uint32_t* const* AT, const double* CS, int32_t LISTED,
+                                                            int32_t COUNT, const double* SHARE, double OWNR,
+                                                            double OWNG, double OWNB, int32_t L2) {
+    const __m256d OWNBGR = _mm256_set_pd(0.0, OWNR, OWNG, OWNB);
+    const __m256d OWNBASE = _mm256_set1_pd(COUNT);
+    const __m256d READBASE = _mm256_set1_pd(L2);
+    for (int32_t K = 0; K < LISTED; ++K) {
+        const __m256d CD = _mm256_broadcast_sd(CS + K);
+        const uint32_t WORD = READWORD(AT[K]);
+        WRITEWORD(AT[K], BLENDWORDAVX2(WORD, SHARE, OWNBGR, _mm256_sub_pd(OWNBASE, CD), _mm256_add_pd(READBASE, CD)));
+    }
+}
+
+[[gnu::noinline, gnu::target("avx2")]] void BLENDRUNAVX2(uint32_t* const* AT, int32_t COUNT, const double* SHARE,
+                                                         double OWNR, double OWNG, double OWNB, int32_t L2) {
+    const __m256d OWNBGR = _mm256_set_pd(0.0, OWNR, OWNG, OWNB);
+    const __m256d ONE = _mm256_set1_pd(1.0);
+    __m256d OWN = _mm256_set1_pd(COUNT);
+    __m256d READ = _mm256_set1_pd(L2);
+    for (int32_t K = 0; K < COUNT; ++K) {
+        const uint32_t WORD = READWORD(AT[K]);
+        WRITEWORD(AT[K], BLENDWORDAVX2(WORD, SHARE, OWNBGR, OWN, READ));
+        OWN = _mm256_sub_pd(OWN, ONE);
+        READ = _mm256_add_pd(READ, ONE);
+    }
+}
+
+}  // namespace
+
+void BLENDSTROKEPOINTS(uint32_t* const* AT, const double* CS, int32_t LISTED, int32_t COUNT, const double* SHARE,
+                       double OWNR, double OWNG, double OWNB, int32_t L2) {
+    const bool AVX2 = POINTLISTINGINUSE() == POINTLISTINGAVX2;
+    if (LISTED == COUNT) {
+        if (AVX2) {
+            BLENDRUNAVX2(AT, COUNT, SHARE, OWNR, OWNG, OWNB, L2);
+        } else {
+            BLENDRUNSSE2(AT, COUNT, SHARE, OWNR, OWNG, OWNB, L2);
+        }
+    } else if (AVX2) {
+        BLENDLISTEDAVX2(AT, CS, LISTED, COUNT, SHARE, OWNR, OWNG, OWNB, L2);
+    } else {
+        BLENDLISTEDSSE2(AT, CS, LISTED, COUNT, SHARE, OWNR, OWNG, OWNB, L2);
+    }
+}
