@@ -5,12 +5,13 @@
 #include <cstring>
 
 #include "canvas.h"
+#include "rounding.h"
 
 #pragma GCC poison rand srand
 
 namespace {
 
-using LISTER = int32_t (*)(double, double, double, double, int32_t, uint32_t**, double*);
+using LISTER = int32_t (*)(double, double, double, double, int32_t, uint32_t**, double*, bool);
 
 // The four points of one group have been stored at AT + N and CS + N, the
 // lanes set in INSIDE lying on the canvas. A group lies wholly on the canvas
@@ -40,7 +41,11 @@ inline __m128i BELOW(__m128i V, __m128i FLIPPEDBOUND) {
     return _mm_cmplt_epi32(_mm_xor_si128(V, _mm_set1_epi32(INT32_MIN)), FLIPPEDBOUND);
 }
 
-int32_t LISTSSE2(double CA, double SA, double PX, double PY, int32_t COUNT, uint32_t** AT, double* CS) {
+// WHOLE: every point lies on the canvas, so none is tested, CS is left
+// alone and the count moves on by four each group (the last group's spare
+// entries lie past the count). Inlined into each form with WHOLE constant.
+[[gnu::always_inline]] inline int32_t LISTSSE2POINTS(double CA, double SA, double PX, double PY, int32_t COUNT,
+                                                     uint32_t** AT, double* CS, bool WHOLE) {
     const __m128d CA2 = _mm_set1_pd(CA), SA2 = _mm_set1_pd(SA);
     const __m128d PX2 = _mm_set1_pd(PX), PY2 = _mm_set1_pd(PY);
     const __m128i WBOUND = _mm_set1_epi32(CANVAS.WIDTH ^ INT32_MIN);
@@ -58,8 +63,6 @@ int32_t LISTSSE2(double CA, double SA, double PX, double PY, int32_t COUNT, uint
                                              _mm_cvtpd_epi32(_mm_add_pd(_mm_mul_pd(CA2, HIGH), PX2)));
         const __m128i Y = _mm_unpacklo_epi64(_mm_cvtpd_epi32(_mm_add_pd(_mm_mul_pd(SA2, LOW), PY2)),
                                              _mm_cvtpd_epi32(_mm_add_pd(_mm_mul_pd(SA2, HIGH), PY2)));
-        const __m128i INSIDE = _mm_and_si128(_mm_and_si128(BELOW(X, WBOUND), BELOW(Y, HBOUND)),
-                                             _mm_cmplt_epi32(CI, COUNT4));
         // Word index Y x width + X in 64 bits, two lanes at a time.
         const __m128i INDEXLOW = _mm_add_epi64(_mm_mul_epu32(_mm_unpacklo_epi32(Y, ZERO), WIDTH64),
                                                _mm_unpacklo_epi32(X, ZERO));
@@ -67,18 +70,30 @@ int32_t LISTSSE2(double CA, double SA, double PX, double PY, int32_t COUNT, uint
                                                 _mm_unpackhi_epi32(X, ZERO));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(AT + N), _mm_add_epi64(BASE, _mm_slli_epi64(INDEXLOW, 2)));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(AT + N + 2), _mm_add_epi64(BASE, _mm_slli_epi64(INDEXHIGH, 2)));
-        _mm_storeu_pd(CS + N, LOW);
-        _mm_storeu_pd(CS + N + 2, HIGH);
-        N = KEEPINSIDE(_mm_movemask_ps(_mm_castsi128_ps(INSIDE)), N, AT, CS);
+        if (WHOLE) {
+            N += 4;
+        } else {
+            const __m128i INSIDE = _mm_and_si128(_mm_and_si128(BELOW(X, WBOUND), BELOW(Y, HBOUND)),
+                                                 _mm_cmplt_epi32(CI, COUNT4));
+            _mm_storeu_pd(CS + N, LOW);
+            _mm_storeu_pd(CS + N + 2, HIGH);
+            N = KEEPINSIDE(_mm_movemask_ps(_mm_castsi128_ps(INSIDE)), N, AT, CS);
+        }
         LOW = _mm_add_pd(LOW, _mm_set1_pd(4.0));
         HIGH = _mm_add_pd(HIGH, _mm_set1_pd(4.0));
         CI = _mm_add_epi32(CI, _mm_set1_epi32(4));
     }
-    return N;
+    return WHOLE ? COUNT : N;
 }
 
-[[gnu::target("avx2")]] int32_t LISTAVX2(double CA, double SA, double PX, double PY, int32_t COUNT, uint32_t** AT,
-                                         double* CS) {
+int32_t LISTSSE2(double CA, double SA, double PX, double PY, int32_t COUNT, uint32_t** AT, double* CS, bool WHOLE) {
+    if (WHOLE) return LISTSSE2POINTS(CA, SA, PX, PY, COUNT, AT, CS, true);
+    return LISTSSE2POINTS(CA, SA, PX, PY, COUNT, AT, CS, false);
+}
+
+[[gnu::target("avx2"), gnu::always_inline]] inline int32_t LISTAVX2POINTS(double CA, double SA, double PX, double PY,
+                                                                          int32_t COUNT, uint32_t** AT, double* CS,
+                                                                          bool WHOLE) {
     const __m256d CA4 = _mm256_set1_pd(CA), SA4 = _mm256_set1_pd(SA);
     const __m256d PX4 = _mm256_set1_pd(PX), PY4 = _mm256_set1_pd(PY);
     const __m128i WBOUND = _mm_set1_epi32(CANVAS.WIDTH ^ INT32_MIN);
@@ -92,17 +107,27 @@ int32_t LISTSSE2(double CA, double SA, double PX, double PY, int32_t COUNT, uint
     for (int32_t C = 0; C < COUNT; C += 4) {
         const __m128i X = _mm256_cvtpd_epi32(_mm256_add_pd(_mm256_mul_pd(CA4, CD), PX4));
         const __m128i Y = _mm256_cvtpd_epi32(_mm256_add_pd(_mm256_mul_pd(SA4, CD), PY4));
-        const __m128i INSIDE = _mm_and_si128(_mm_and_si128(BELOW(X, WBOUND), BELOW(Y, HBOUND)),
-                                             _mm_cmplt_epi32(CI, COUNT4));
         const __m256i INDEX = _mm256_add_epi64(_mm256_mul_epu32(_mm256_cvtepu32_epi64(Y), WIDTH64),
                                                _mm256_cvtepu32_epi64(X));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(AT + N), _mm256_add_epi64(BASE, _mm256_slli_epi64(INDEX, 2)));
-        _mm256_storeu_pd(CS + N, CD);
-        N = KEEPINSIDE(_mm_movemask_ps(_mm_castsi128_ps(INSIDE)), N, AT, CS);
+        if (WHOLE) {
+            N += 4;
+        } else {
+            const __m128i INSIDE = _mm_and_si128(_mm_and_si128(BELOW(X, WBOUND), BELOW(Y, HBOUND)),
+                                                 _mm_cmplt_epi32(CI, COUNT4));
+            _mm256_storeu_pd(CS + N, CD);
+            N = KEEPINSIDE(_mm_movemask_ps(_mm_castsi128_ps(INSIDE)), N, AT, CS);
+        }
         CD = _mm256_add_pd(CD, _mm256_set1_pd(4.0));
         CI = _mm_add_epi32(CI, _mm_set1_epi32(4));
     }
-    return N;
+    return WHOLE ? COUNT : N;
+}
+
+[[gnu::target("avx2")]] int32_t LISTAVX2(double CA, double SA, double PX, double PY, int32_t COUNT, uint32_t** AT,
+                                         double* CS, bool WHOLE) {
+    if (WHOLE) return LISTAVX2POINTS(CA, SA, PX, PY, COUNT, AT, CS, true);
+    return LISTAVX2POINTS(CA, SA, PX, PY, COUNT, AT, CS, false);
 }
 
 bool CANRUN(int32_t WHICH) {
@@ -134,5 +159,11 @@ int32_t POINTLISTINGINUSE() {
 
 int32_t LISTSTROKEPOINTS(double CA, double SA, double PX, double PY, int32_t COUNT, uint32_t** AT, double* CS) {
     if (CHOSEN == nullptr) [[unlikely]] CHOOSEPOINTLISTING(BESTPOINTLISTING());
-    return CHOSEN(CA, SA, PX, PY, COUNT, AT, CS);
+    // Each coordinate grows or shrinks with C (a product and a sum of
+    // doubles, then nearest, each monotone), so the points lie between the
+    // first and the last: all of them on the canvas when these two are.
+    const double LASTCD = COUNT - 1;
+    const bool WHOLE = COUNT > 0 && ONCANVAS(ROUNDINT32(CA * 0.0 + PX), ROUNDINT32(SA * 0.0 + PY)) &&
+                       ONCANVAS(ROUNDINT32(CA * LASTCD + PX), ROUNDINT32(SA * LASTCD + PY));
+    return CHOSEN(CA, SA, PX, PY, COUNT, AT, CS, WHOLE);
 }

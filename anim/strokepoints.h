@@ -8,7 +8,8 @@
 //   nearest(SA x C + PY)), the same doubles and the same rounding as the
 //   scalar stroke, and for each one that lies on the canvas appends the
 //   address of its word in the block to AT and C, as a double, to CS, in
-//   increasing C.
+//   increasing C. When every point lies on the canvas (the count returned is
+//   COUNT, so the K-th entry is C = K), CS is left unwritten.
 //   AT and CS hold at least COUNT + 3 entries (four points are stored at a
 //   time). Returns the number of points listed.
 // - The work is done four points at a time, with AVX2 when the processor

@@ -37,6 +37,10 @@ LISTED BYLISTING(double CA, double SA, double PX, double PY, int32_t COUNT) {
     std::vector<uint32_t*> AT(CAPACITY);
     std::vector<double> CS(CAPACITY);
     const int32_t N = LISTSTROKEPOINTS(CA, SA, PX, PY, COUNT, AT.data(), CS.data());
+    // A list of every point leaves CS alone: its K-th entry is C = K.
+    if (N == COUNT) {
+        for (int32_t K = 0; K < N; ++K) CS[K] = K;
+    }
     AT.resize(N);
     CS.resize(N);
     return {AT, CS};
