@@ -1,9 +1,10 @@
 // The run cycle against the plain transliteration: the same seed on the
 // same canvas must give the same canvas, word for word, and the same run
 // state, variable for variable and record for record. Every way of drawing a
-// stroke is held to it: the points listed by AVX2 and by SSE2, the weight-0
-// points skipped on an all-opaque canvas or visited (the flag taken away),
-// and a canvas with translucent words, which the stroke makes opaque.
+// stroke is held to it: the points listed and blended by AVX2 and by SSE2,
+// the weight-0 points skipped on an all-opaque canvas or visited (the flag
+// taken away), and a canvas with translucent words, which the stroke makes
+// opaque.
 #include <gtest/gtest.h>
 
 #include <cstring>
