@@ -7,6 +7,7 @@
 #include <new>
 
 #include "canvas.h"
+#include "errornumbers.h"
 #include "errorstate.h"
 #include "hackinfo.h"
 #include "programend.h"
@@ -119,6 +120,17 @@ void MAKEFRAME(int32_t WIDTH, int32_t HEIGHT) {
     HACKINFO.YMAP = YMAP;
 }
 
+namespace {
+
+// The canvas's own code says why it was refused; the program knows only
+// error 1 for a canvas it cannot have, as the Windows saver does.
+[[noreturn]] void REFUSEHACKCANVAS() {
+    THREADERRORSTATE().ERRORNUMBER = ERRORILLEGALCALL;
+    ABORTREPORT(ERRORILLEGALCALL, CANVASREFUSEDLINE, "QZ_XScreenSaverKit");
+}
+
+}  // namespace
+
 void MAKEHACKCANVAS() {
     NAMELOCATION("QZ_XScreenSaverKit", "MAKEHACKCANVAS");
     const int32_t W = HACKINFO.CANVASWIDTH;
@@ -131,9 +143,7 @@ void MAKEHACKCANVAS() {
     if (HACKINFO.HASSHM != 0 && HACKINFO.LAYOUT.ISCANVASLAYOUT != 0) {
         XImage* IMAGE = MAKESHMIMAGE(W, H, HACKINFO.CANVASSHMINFO);
         if (IMAGE != nullptr && IMAGE->bytes_per_line == W * 4) {
-            if (OPENCANVASIN(W, H, IMAGE->data) != 0) {
-                ABORTREPORT(THREADERRORSTATE().ERRORNUMBER, __LINE__, "QZ_XScreenSaverKit");
-            }
+            if (OPENCANVASIN(W, H, IMAGE->data) != 0) REFUSEHACKCANVAS();
             HACKINFO.CANVASIMAGE = IMAGE;
             return;
         }
@@ -144,5 +154,5 @@ void MAKEHACKCANVAS() {
             XDestroyImage(IMAGE);
         }
     }
-    if (OPENCANVAS(W, H) != 0) ABORTREPORT(THREADERRORSTATE().ERRORNUMBER, __LINE__, "QZ_XScreenSaverKit");
+    if (OPENCANVAS(W, H) != 0) REFUSEHACKCANVAS();
 }

@@ -19,7 +19,9 @@
 // shared with the server where MIT-SHM is offered and the server's pixels
 // are the canvas's words, so that a frame of the canvas's size is put
 // straight from the canvas; an ordinary canvas otherwise. A canvas that
-// cannot be made ends the process through the abort report. Main thread,
+// cannot be made (no memory for it) raises error 1 "illegal function call"
+// at line 71 of QZ_XScreenSaverKit::MAKEHACKCANVAS: the abort report, exit
+// code 1. Main thread,
 // once, before the presenter starts.
 //
 // MAKEFRAME gives the frame into which the presenter copies the picture

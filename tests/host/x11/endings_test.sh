@@ -1,9 +1,9 @@
 # How velmora ends: bad command lines, --help, the stop signals, real
 # faults, a visual it cannot draw on, no display, and the X server going
 # away under it.
-# Usage: endings_test.sh VELMORA XTESTTOOL
+# Usage: endings_test.sh VELMORA XTESTTOOL sanitizer=NAME
 . "$(dirname "$0")/xtest.sh"
-VELMORA=$1 XTESTTOOL=$2
+VELMORA=$1 XTESTTOOL=$2 SANITIZER=${3#sanitizer=}
 start_xvfb 640x480x24
 
 # Arguments | XSCREENSAVER_WINDOW | exit code | standard error.
@@ -77,6 +77,23 @@ for CASE in "${SIGNALS[@]}"; do
     stop_velmora
   fi
 done
+
+# A canvas it cannot have: the window's size at the limit (4 GiB of canvas)
+# under a 1 GiB address-space limit. Error 1 at the canvas step, whatever
+# the canvas's own reason. A sanitizer's runtime does not start under such
+# a limit, so the case runs in the plain builds only.
+if [ -z "$SANITIZER" ]; then
+  (ulimit -v 1048576 && exec timeout 60 "$VELMORA" -geometry 32767x32767) >"$WORK/canvas.out" 2>"$WORK/canvas.err"
+  CODE=$?
+  REPORT=$'\nAborting due to runtime error 1 (illegal function call) at line 71 of QZ_XScreenSaverKit::MAKEHACKCANVAS()'
+  if [ "$CODE" = 1 ] && [ "$(cat "$WORK/canvas.err")" = "$REPORT" ]; then
+    pass "a canvas that cannot be had: exit code 1, the report of error 1"
+  else
+    fail "a canvas that cannot be had: exit code $CODE, standard error: $(cat "$WORK/canvas.err")"
+  fi
+else
+  echo "skip a canvas that cannot be had: no address-space limit under $SANITIZER"
+fi
 
 # The X server killed under it: one line and exit code 1, within a second.
 start_velmora -geometry 320x240
