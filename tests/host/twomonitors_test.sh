@@ -1,7 +1,8 @@
 # Two monitors: the full-screen saver covers both. The primary monitor shows
-# the ribbons on white from a canvas of the primary's size, every pixel of
-# the other monitor is black although a white "document" lay there, and a
-# pointer movement over the other monitor or a key press ends the saver.
+# the canvas of the primary's size pixel for pixel (the ribbons on white that
+# velmora-render draws for the saver's seed), every pixel of the other
+# monitor is black although a white "document" lay there, and a pointer
+# movement over the other monitor or a key press ends the saver.
 # The preview is still a 200x150 child painting the whole canvas scaled.
 #
 # Wine sees two monitors when its X server offers Xinerama with two heads
@@ -11,9 +12,10 @@
 # with UseXRandR off. Both arrangements are tried: the primary the larger
 # head, and the primary the smaller one, under a virtual screen taller than
 # itself. It needs neither the caller's X display nor its Wine prefix.
-# Usage: twomonitors_test.sh VELMORA_SCR SAVERPROBE
+# Usage: twomonitors_test.sh VELMORA_SCR SAVERPROBE VELMORA_RENDER SECONDSPROBE
 . "$(dirname "$0")/winetest.sh"
-SCR=$1 PROBE=$2
+SCR=$1 PROBE=$2 RENDER=$3 SECONDSPROBE=$4
+CYCLESTEPS=1000001
 for TOOL in Xvfb Xephyr wine wineserver xdotool import convert; do
   if ! command -v "$TOOL" >/dev/null; then
     echo "FAIL $TOOL is missing (bash tools/install-deps.sh installs it)"
@@ -58,14 +60,9 @@ start_xserver() {
   return 1
 }
 
-# Fractions of an area WxH+X+Y of a screenshot: pure white, pure black and
-# clearly coloured pixels.
+# The fraction of pure white pixels in an area WxH+X+Y of a screenshot, and
+# how many pixels of it are not pure black.
 fraction_white() { convert "$1" -crop "$2" +repage -fill black +opaque white -format '%[fx:mean]' info:; }
-fraction_black() { convert "$1" -crop "$2" +repage -fill white +opaque black -format '%[fx:1-mean]' info:; }
-fraction_coloured() {
-  convert "$1" -crop "$2" +repage -colorspace HSL -channel G -separate +channel -threshold 25% -format '%[fx:mean]' info:
-}
-# How many pixels of the area are not pure black.
 count_not_black() {
   convert "$1" -crop "$2" +repage -fill white +opaque black -colorspace gray -format '%[fx:round(mean*w*h)]' info:
 }
@@ -89,26 +86,54 @@ wait_for_document() {
   return 1
 }
 
-# Screenshots until, in one of them, the primary monitor shows a white field
-# with ribbons and the other monitor is black to the last pixel; up to $2
-# seconds, while the saver runs.
+# The canvas that velmora-render draws for seed $1 at size $2 after $3 whole
+# cycles, as 8-bit RGB rows; made once, kept for later looks.
+rendered_canvas() {
+  local OUT=$WORK/render-$1-$2-$3
+  if [ ! -f "$OUT.rgb" ]; then
+    wine "$RENDER" --seed "$1" --size "$2" --steps $(( $3 * CYCLESTEPS )) --out "$(windows_path "$OUT.bmp")" \
+      >/dev/null 2>&1 || return 1
+    convert "$OUT.bmp" -depth 8 "rgb:$OUT.rgb" || return 1
+  fi
+  echo "$OUT.rgb"
+}
+
+# The ribbons of a cycle are drawn in about a second, so a screenshot shows
+# them on a white field only by chance; at the end of the cycle the saver
+# rests for two seconds, and the screen then stands still. Up to $2 seconds,
+# while the saver runs, still screens are looked at until the primary
+# monitor's area of one is the canvas of the saver's seed after its first
+# cycle (or its second, should the looks have missed the first rest), pixel
+# for pixel; that screen's other monitor must be black to the last pixel.
+# The looks start with the saver, BEFORE is the saver's clock read before
+# its start, and the clock read once a still screen is there bounds the seed
+# from above.
 check_picture() {
-  local DEADLINE=$(( $(now_ms) + $2 * 1000 )) SHOT=$WORK/shot.png WHITE=- BLACK=- COLOURED=- LIT=-
-  while [ "$(now_ms)" -lt "$DEADLINE" ] && saver_running; do
-    import -window root "$SHOT" 2>/dev/null || continue
-    LIT=$(count_not_black "$SHOT" "$OTHERAREA")
-    WHITE=$(fraction_white "$SHOT" "$PRIMARYAREA")
-    if [ "$LIT" = "0" ] && at_least "$WHITE" 0.5; then
-      BLACK=$(fraction_black "$SHOT" "$PRIMARYAREA") COLOURED=$(fraction_coloured "$SHOT" "$PRIMARYAREA")
-      if at_least "$BLACK" 0.0002 && at_least "$COLOURED" 0.005; then
-        pass "$1: ribbons on white on the primary (white $WHITE, black $BLACK, coloured $COLOURED), the other monitor all black"
-        cp "$SHOT" "$PWD/twomonitors-$ARRANGEMENTNAME.png"
+  local NAME=$1 DEADLINE=$(( $(now_ms) + $2 * 1000 )) REST=$WORK/rest.rgb AFTER="" STILLS=0 LIT CYCLES SEED CANVAS
+  while [ "$(now_ms)" -lt "$DEADLINE" ] &&
+    wait_for_still_screen "$REST" 1000 $(( (DEADLINE - $(now_ms) + 999) / 1000 )); do
+    STILLS=$((STILLS + 1))
+    [ -n "$AFTER" ] || AFTER=$(wine "$SECONDSPROBE" | tr -d '\r')
+    convert -size "$ROOTSIZE" -depth 8 "rgb:$REST" "$WORK/rest.png"
+    convert "$WORK/rest.png" -crop "$PRIMARYAREA" +repage -depth 8 "rgb:$WORK/rest-primary.rgb"
+    for CYCLES in 1 2; do
+      for SEED in $(seq "${BEFORE%.*}" "${AFTER%.*}"); do
+        CANVAS=$(rendered_canvas "$SEED" "${PW}x${PH}" "$CYCLES") || { fail "$NAME: velmora-render for seed $SEED"; return; }
+        cmp -s "$WORK/rest-primary.rgb" "$CANVAS" || continue
+        cp "$WORK/rest.png" "$PWD/twomonitors-$ARRANGEMENTNAME.png"
+        LIT=$(count_not_black "$WORK/rest.png" "$OTHERAREA")
+        if [ "$LIT" = "0" ]; then
+          pass "$NAME: at rest the primary shows the canvas of seed $SEED after $CYCLES cycle(s) pixel for pixel, the other monitor all black"
+        else
+          fail "$NAME: at rest the primary shows the canvas of seed $SEED, but $LIT pixels of the other monitor are not black"
+        fi
         return
-      fi
-    fi
+      done
+    done
   done
-  fail "$1: no screenshot with ribbons on the primary and the other monitor black" \
-    "(last: white $WHITE, black $BLACK, coloured $COLOURED, pixels not black on the other monitor $LIT)"
+  [ -f "$WORK/rest.png" ] && cp "$WORK/rest.png" "$PWD/twomonitors-$ARRANGEMENTNAME-failed.png"
+  fail "$NAME: in $STILLS still screens the primary never showed the canvas of a seed from ${BEFORE%.*} to ${AFTER:-?}" \
+    "after one or two cycles"
 }
 
 start_xserver Xvfb -screen 0 2200x1000x24 || { echo "FAIL no Xvfb screen for the two heads"; exit 1; }
@@ -157,6 +182,7 @@ for ARRANGEMENT in "1024x768 800x600" "800x600 1024x768"; do
   PRIMARYAREA="${PW}x${PH}+$((PL - VL))+$((PT - VT))"
   OTHERAREA="$((OR - OL))x$((OB - OT))+$((OL - VL))+$((OT - VT))"
   OTHERX=$(( (OL + OR) / 2 - VL )) OTHERY=$(( (OT + OB) / 2 - VT ))
+  ROOTSIZE=$(xdpyinfo | sed -n 's/^ *dimensions: *\([0-9]*x[0-9]*\) pixels.*/\1/p')
 
   wine "$PROBE" document "$OL" "$OT" "$OR" "$OB" >/dev/null 2>&1 &
   DOCUMENTPID=$!
@@ -167,11 +193,12 @@ for ARRANGEMENT in "1024x768 800x600" "800x600 1024x768"; do
   xdo mousemove --sync "$OTHERX" "$OTHERY"
   # Through the probe, which reads the exit code from Windows; Wine's relay
   # trace of StretchDIBits goes to a file.
+  BEFORE=$(wine "$SECONDSPROBE" | tr -d '\r')
   WINEDEBUG=+relay RUNERRORS=$WORK/fullscreen-relay.log start_saver_run "$PROBE" 240 "$SCR" /s
+  check_picture "$NAME" 60
   OUTPUT=$(wine "$PROBE" fullscreen)
   if probe_passed "$OUTPUT"; then pass "$NAME: one topmost pop-up over both monitors"; else fail "$NAME: window"; fi
   echo "$OUTPUT" | sed 's/^/     /'
-  check_picture "$NAME" 60
   xdo mousemove_relative 1 0
   expect_run_exit_zero "$NAME, ended by a pointer movement over the other monitor" 10
   check_paints "$NAME" "$WORK/fullscreen-relay.log" "$PW" "$PH" "$((PL - VL))" "$((PT - VT))" "$PW" "$PH"
