@@ -132,7 +132,7 @@ check_picture() {
     done
   done
   [ -f "$WORK/rest.png" ] && cp "$WORK/rest.png" "$PWD/twomonitors-$ARRANGEMENTNAME-failed.png"
-  fail "$NAME: in $STILLS still screens the primary never showed the canvas of a seed from ${BEFORE%.*} to ${AFTER:-?}" \
+  fail "$NAME: in $STILLS still screens the primary never showed the canvas of a seed from ${BEFORE%.*} to ${AFTER%.*}" \
     "after one or two cycles"
 }
 
