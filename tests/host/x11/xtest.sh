@@ -34,10 +34,14 @@ wait_for() {
 }
 
 # A private X server with one screen of $1 (WxHxDEPTH); sets DISPLAY.
+# -noreset: by default the server resets when its last client leaves and
+# drops every connection still in its setup. Between two velmoras the only
+# clients are short-lived tools, so one of them leaving could cut off the
+# next velmora while it connects.
 start_xvfb() {
   stop_xvfb
   rm -f "$WORK/displayfd"
-  Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp 3>"$WORK/displayfd" >"$WORK/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp -noreset 3>"$WORK/displayfd" >"$WORK/xvfb.log" 2>&1 &
   XVFBPID=$!
   if ! wait_for 15 grep -q '[0-9]' "$WORK/displayfd"; then
     echo "FAIL Xvfb did not start: $(cat "$WORK/xvfb.log")"
