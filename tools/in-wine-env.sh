@@ -60,12 +60,14 @@ trap 'exit 143' TERM
 
 # Starts Xvfb on display :$1. Xvfb writes the display number to the file
 # once it accepts connections; it exits at once when another server holds
-# the display. Returns 0 when the screen is ready.
+# the display. Returns 0 when the screen is ready. With -noreset it keeps
+# running as it is when its last client leaves; a reset would drop a
+# connection still in its setup, such as a program starting just then.
 start_xvfb() {
   local SCREENARGS=() K DEADLINE
   for K in "${!SCREENS[@]}"; do SCREENARGS+=(-screen "$K" "${SCREENS[$K]}"); done
   : >"$WORK/displayready"
-  Xvfb ":$1" "${SCREENARGS[@]}" "${XVFBARGS[@]}" -nolisten tcp -displayfd 3 \
+  Xvfb ":$1" "${SCREENARGS[@]}" "${XVFBARGS[@]}" -nolisten tcp -noreset -displayfd 3 \
     3>"$WORK/displayready" >"$WORK/xvfb.log" 2>&1 &
   XVFBPID=$!
   DEADLINE=$(( $(date +%s) + 30 ))
