@@ -1,39 +1,41 @@
 # Full-screen mode: the window, the picture, and which input ends the saver.
-# Usage: fullscreen_test.sh VELMORA_SCR SAVERPROBE
+# Usage: fullscreen_test.sh VELMORA_SCR SAVERPROBE VELMORA_RENDER SECONDSPROBE
 . "$(dirname "$0")/winetest.sh"
-SCR=$1 PROBE=$2
+SCR=$1 PROBE=$2 RENDER=$3 SECONDSPROBE=$4
 need_environment
+WORK=$PWD/fullscreen-test
+rm -rf "$WORK"
+mkdir -p "$WORK"
 trap 'stop_saver_run; xdo mouseup 1; xdo mouseup 2; xdo mouseup 3; xdo keyup Alt_L' EXIT
 
-# Fractions of a screenshot: pure white, pure black, and clearly coloured.
-fraction_white() { convert "$1" -fill black +opaque white -format '%[fx:mean]' info:; }
+# Fractions of the still screen: pure black and clearly coloured.
 fraction_black() { convert "$1" -fill white +opaque black -format '%[fx:1-mean]' info:; }
 fraction_coloured() {
   convert "$1" -colorspace HSL -channel G -separate +channel -threshold 25% -format '%[fx:mean]' info:
 }
 
-# Soon the screen shows a white field with ribbons: mostly white, some black
-# spine pixels, some colour. Screenshots are taken and looked at one after
-# the other until one shows it, or until a deadline of more than two whole
-# cycles on a loaded machine (a cycle starts on a white field, and the end
-# of one turns the screen white again).
+# At a cycle's rest the whole screen is the canvas of the screen's size that
+# velmora-render draws for the saver's seed, ribbons on a white field (see
+# wait_for_rest_canvas), up to a deadline of more than two whole cycles on a
+# loaded machine; and it shows ribbons: black spines and colour.
 check_picture() {
-  local SHOT=$PWD/fullscreen-look.png WHITE=0 BLACK=0 COLOURED=0 LOOKS=0
-  local DEADLINE=$(( $(now_ms) + 120000 ))
-  while [ "$(now_ms)" -lt "$DEADLINE" ] && saver_running; do
-    import -window root "$SHOT" 2>/dev/null || continue
-    LOOKS=$((LOOKS + 1))
-    WHITE=$(fraction_white "$SHOT") BLACK=0 COLOURED=0
-    awk -v W="$WHITE" 'BEGIN { exit !(W >= 0.5) }' || continue
-    BLACK=$(fraction_black "$SHOT") COLOURED=$(fraction_coloured "$SHOT")
-    if awk -v W="$WHITE" -v B="$BLACK" -v C="$COLOURED" 'BEGIN { exit !(W >= 0.5 && B >= 0.0002 && C >= 0.005) }'; then
-      pass "$1: white field with ribbons in screenshot $LOOKS (white $WHITE, black $BLACK, coloured $COLOURED)"
-      mv "$SHOT" "$PWD/fullscreen-screenshot.png"
-      return
-    fi
-  done
-  rm -f "$SHOT"
-  fail "$1: no white field with ribbons in $LOOKS screenshots over 120 s (last: white $WHITE, black $BLACK, coloured $COLOURED)"
+  local SIZE BLACK COLOURED
+  SIZE=$(root_size)
+  if ! wait_for_rest_canvas "$SIZE+0+0" "$SIZE" 120; then
+    [ -f "$WORK/rest.png" ] && cp "$WORK/rest.png" "$PWD/fullscreen-failed.png"
+    fail "$1: the screen at rest: $RESTERROR"
+    return
+  fi
+  cp "$WORK/rest.png" "$PWD/fullscreen-screenshot.png"
+  BLACK=$(fraction_black "$WORK/rest.png") COLOURED=$(fraction_coloured "$WORK/rest.png")
+  if [ "$RESTFLIPPED" = -1 ]; then
+    fail "$1: the screen at rest shows the canvas of seed $RESTSEED upside down"
+  elif awk -v B="$BLACK" -v C="$COLOURED" 'BEGIN { exit !(B >= 0.0002 && C >= 0.005) }'; then
+    pass "$1: the whole $SIZE screen at rest is the canvas of seed $RESTSEED after $RESTCYCLES cycle(s)," \
+      "pixel for pixel (black $BLACK, coloured $COLOURED)"
+  else
+    fail "$1: the screen at rest is the canvas of seed $RESTSEED, but without ribbons (black $BLACK, coloured $COLOURED)"
+  fi
 }
 
 # Input that must not end the saver: wheel turns, the side buttons, a key
@@ -61,13 +63,15 @@ for CASE in "${CASES[@]}"; do
   ARGS=${CASE%%|*} ENDING=${CASE##*|}
   NAME="velmora.scr${ARGS:+ $ARGS}"
   xdo mousemove --sync 512 384
+  # The picture, in the first case, is looked at from the saver's start.
+  [ "$CASE" != "${CASES[0]}" ] || BEFORE=$(wine "$SECONDSPROBE" | tr -d '\r')
   # shellcheck disable=SC2086
   start_saver_run "$PROBE" 240 "$SCR" $ARGS
+  [ "$CASE" != "${CASES[0]}" ] || check_picture "$NAME"
   OUTPUT=$(wine "$PROBE" fullscreen)
   if probe_passed "$OUTPUT"; then pass "$NAME: one topmost pop-up over the screen"; else fail "$NAME: window"; fi
   echo "$OUTPUT" | sed 's/^/     /'
   XWINDOW=$(find_xwindow SCREENSAVER 5) || fail "$NAME: no X window for the saver"
-  if [ "$CASE" = "${CASES[0]}" ]; then check_picture "$NAME"; fi
   xdo windowfocus --sync "$XWINDOW"
   send_harmless_input "$NAME"
   # shellcheck disable=SC2086
@@ -76,4 +80,5 @@ for CASE in "${CASES[@]}"; do
   xdo mouseup 1; xdo mouseup 2; xdo mouseup 3; xdo keyup Alt_L
 done
 
+rm -rf "$WORK"
 finish

@@ -15,7 +15,6 @@
 # Usage: twomonitors_test.sh VELMORA_SCR SAVERPROBE VELMORA_RENDER SECONDSPROBE
 . "$(dirname "$0")/winetest.sh"
 SCR=$1 PROBE=$2 RENDER=$3 SECONDSPROBE=$4
-CYCLESTEPS=1000001
 for TOOL in Xvfb Xephyr wine wineserver xdotool import convert; do
   if ! command -v "$TOOL" >/dev/null; then
     echo "FAIL $TOOL is missing (bash tools/install-deps.sh installs it)"
@@ -86,54 +85,28 @@ wait_for_document() {
   return 1
 }
 
-# The canvas that velmora-render draws for seed $1 at size $2 after $3 whole
-# cycles, as 8-bit RGB rows; made once, kept for later looks.
-rendered_canvas() {
-  local OUT=$WORK/render-$1-$2-$3
-  if [ ! -f "$OUT.rgb" ]; then
-    wine "$RENDER" --seed "$1" --size "$2" --steps $(( $3 * CYCLESTEPS )) --out "$(windows_path "$OUT.bmp")" \
-      >/dev/null 2>&1 || return 1
-    convert "$OUT.bmp" -depth 8 "rgb:$OUT.rgb" || return 1
-  fi
-  echo "$OUT.rgb"
-}
-
-# The ribbons of a cycle are drawn in about a second, so a screenshot shows
-# them on a white field only by chance; at the end of the cycle the saver
-# rests for two seconds, and the screen then stands still. Up to $2 seconds,
-# while the saver runs, still screens are looked at until the primary
-# monitor's area of one is the canvas of the saver's seed after its first
-# cycle (or its second, should the looks have missed the first rest), pixel
-# for pixel; that screen's other monitor must be black to the last pixel.
-# The looks start with the saver, BEFORE is the saver's clock read before
-# its start, and the clock read once a still screen is there bounds the seed
-# from above.
+# The primary monitor's area of the still screen at a cycle's rest is the
+# canvas of the saver's seed (see wait_for_rest_canvas), up to $2 seconds;
+# that screen's other monitor must be black to the last pixel.
 check_picture() {
-  local NAME=$1 DEADLINE=$(( $(now_ms) + $2 * 1000 )) REST=$WORK/rest.rgb AFTER="" STILLS=0 LIT CYCLES SEED CANVAS
-  while [ "$(now_ms)" -lt "$DEADLINE" ] &&
-    wait_for_still_screen "$REST" 1000 $(( (DEADLINE - $(now_ms) + 999) / 1000 )); do
-    STILLS=$((STILLS + 1))
-    [ -n "$AFTER" ] || AFTER=$(wine "$SECONDSPROBE" | tr -d '\r')
-    convert -size "$ROOTSIZE" -depth 8 "rgb:$REST" "$WORK/rest.png"
-    convert "$WORK/rest.png" -crop "$PRIMARYAREA" +repage -depth 8 "rgb:$WORK/rest-primary.rgb"
-    for CYCLES in 1 2; do
-      for SEED in $(seq "${BEFORE%.*}" "${AFTER%.*}"); do
-        CANVAS=$(rendered_canvas "$SEED" "${PW}x${PH}" "$CYCLES") || { fail "$NAME: velmora-render for seed $SEED"; return; }
-        cmp -s "$WORK/rest-primary.rgb" "$CANVAS" || continue
-        cp "$WORK/rest.png" "$PWD/twomonitors-$ARRANGEMENTNAME.png"
-        LIT=$(count_not_black "$WORK/rest.png" "$OTHERAREA")
-        if [ "$LIT" = "0" ]; then
-          pass "$NAME: at rest the primary shows the canvas of seed $SEED after $CYCLES cycle(s) pixel for pixel, the other monitor all black"
-        else
-          fail "$NAME: at rest the primary shows the canvas of seed $SEED, but $LIT pixels of the other monitor are not black"
-        fi
-        return
-      done
-    done
-  done
-  [ -f "$WORK/rest.png" ] && cp "$WORK/rest.png" "$PWD/twomonitors-$ARRANGEMENTNAME-failed.png"
-  fail "$NAME: in $STILLS still screens the primary never showed the canvas of a seed from ${BEFORE%.*} to ${AFTER%.*}" \
-    "after one or two cycles"
+  local NAME=$1 LIT
+  if ! wait_for_rest_canvas "$PRIMARYAREA" "${PW}x${PH}" "$2"; then
+    [ -f "$WORK/rest.png" ] && cp "$WORK/rest.png" "$PWD/twomonitors-$ARRANGEMENTNAME-failed.png"
+    fail "$NAME: $RESTERROR"
+    return
+  fi
+  cp "$WORK/rest.png" "$PWD/twomonitors-$ARRANGEMENTNAME.png"
+  if [ "$RESTFLIPPED" = -1 ]; then
+    fail "$NAME: at rest the primary shows the canvas of seed $RESTSEED upside down"
+    return
+  fi
+  LIT=$(count_not_black "$WORK/rest.png" "$OTHERAREA")
+  if [ "$LIT" = "0" ]; then
+    pass "$NAME: at rest the primary shows the canvas of seed $RESTSEED after $RESTCYCLES cycle(s) pixel for pixel," \
+      "the other monitor all black"
+  else
+    fail "$NAME: at rest the primary shows the canvas of seed $RESTSEED, but $LIT pixels of the other monitor are not black"
+  fi
 }
 
 start_xserver Xvfb -screen 0 2200x1000x24 || { echo "FAIL no Xvfb screen for the two heads"; exit 1; }
@@ -182,7 +155,6 @@ for ARRANGEMENT in "1024x768 800x600" "800x600 1024x768"; do
   PRIMARYAREA="${PW}x${PH}+$((PL - VL))+$((PT - VT))"
   OTHERAREA="$((OR - OL))x$((OB - OT))+$((OL - VL))+$((OT - VT))"
   OTHERX=$(( (OL + OR) / 2 - VL )) OTHERY=$(( (OT + OB) / 2 - VT ))
-  ROOTSIZE=$(xdpyinfo | sed -n 's/^ *dimensions: *\([0-9]*x[0-9]*\) pixels.*/\1/p')
 
   wine "$PROBE" document "$OL" "$OT" "$OR" "$OB" >/dev/null 2>&1 &
   DOCUMENTPID=$!

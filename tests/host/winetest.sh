@@ -85,6 +85,69 @@ wait_for_still_screen() {
   return 1
 }
 
+# The size WxH of the X screen.
+root_size() { xdpyinfo | sed -n 's/^ *dimensions: *\([0-9]*x[0-9]*\) pixels.*/\1/p'; }
+
+# The steps of one whole cycle of the saver, as velmora-render counts them.
+CYCLESTEPS=1000001
+
+# The canvas that velmora-render ($RENDER, run through saverprobe $PROBE for
+# its exit code) draws for seed $1 at size $2 after $3 whole cycles, as 8-bit
+# RGB rows in the file printed with .rgb after it, and the same rows in the
+# opposite order in the one with .flipped.rgb; made once in $WORK, kept for
+# later looks.
+rendered_canvas() {
+  local OUT=$WORK/canvas-$1-$2-$3 CODE
+  if [ ! -f "$OUT.flipped.rgb" ]; then
+    CODE=$(exit_code_of "$PROBE" 600 "$RENDER" --seed "$1" --size "$2" --steps $(( $3 * CYCLESTEPS )) \
+      --out "$(windows_path "$OUT.bmp")" 2>/dev/null)
+    [ "$CODE" = 0 ] || return 1
+    convert "$OUT.bmp" -depth 8 "rgb:$OUT.rgb" || return 1
+    convert "$OUT.bmp" -flip -depth 8 "rgb:$OUT.flipped.rgb" || return 1
+  fi
+  echo "$OUT"
+}
+
+# The ribbons of a cycle are drawn in about a second, so a screenshot shows
+# any one moment of the drawing only by chance; at the end of the cycle the
+# saver rests for two seconds, and the screen then stands still. The saver
+# seeds its generator with the whole seconds of its clock at start: BEFORE
+# is that clock read with secondsprobe ($SECONDSPROBE) before
+# start_saver_run, and the clock read once a still screen is there bounds
+# the seed from above. From the saver's start, up to $3 seconds while it
+# runs, still screens are looked at until the area $1 (WxH+X+Y) of one is
+# the canvas of size $2 of a seed in that range after one cycle (or two,
+# should the looks have missed the first rest), pixel for pixel, or that
+# canvas upside down. On a match RESTSEED and RESTCYCLES name the canvas and
+# RESTFLIPPED is -1 when it was upside down, 0 when not; otherwise the
+# return is 1 and RESTERROR says why. $WORK/rest.png is the last still
+# screen, whole.
+wait_for_rest_canvas() {
+  local AREA=$1 SIZE=$2 DEADLINE=$(( $(now_ms) + $3 * 1000 )) REST=$WORK/rest.rgb AFTER="" STILLS=0 CANVAS
+  RESTSEED="" RESTCYCLES="" RESTFLIPPED=0 RESTERROR=""
+  rm -f "$WORK/rest.png"
+  while [ "$(now_ms)" -lt "$DEADLINE" ] &&
+    wait_for_still_screen "$REST" 1000 $(( (DEADLINE - $(now_ms) + 999) / 1000 )); do
+    STILLS=$((STILLS + 1))
+    [ -n "$AFTER" ] || AFTER=$(wine "$SECONDSPROBE" | tr -d '\r')
+    [ -n "$AFTER" ] || { RESTERROR="secondsprobe read no clock"; return 1; }
+    convert -size "$(root_size)" -depth 8 "rgb:$REST" "$WORK/rest.png"
+    convert "$WORK/rest.png" -crop "$AREA" +repage -depth 8 "rgb:$WORK/rest-area.rgb"
+    for RESTCYCLES in 1 2; do
+      for RESTSEED in $(seq "${BEFORE%.*}" "${AFTER%.*}"); do
+        CANVAS=$(rendered_canvas "$RESTSEED" "$SIZE" "$RESTCYCLES") ||
+          { RESTERROR="velmora-render failed for seed $RESTSEED"; return 1; }
+        cmp -s "$WORK/rest-area.rgb" "$CANVAS.rgb" && return 0
+        cmp -s "$WORK/rest-area.rgb" "$CANVAS.flipped.rgb" && { RESTFLIPPED=-1; return 0; }
+      done
+    done
+  done
+  AFTER=${AFTER:-?}
+  RESTERROR="in $STILLS still screens the area never showed the canvas of a seed from ${BEFORE%.*} to ${AFTER%.*}"
+  RESTERROR="$RESTERROR after one or two cycles"
+  return 1
+}
+
 # Still running after a quiet moment?
 expect_running() {
   sleep "${2:-1}"
