@@ -44,11 +44,12 @@ trap cleanup EXIT
 
 # Starts an X server ("$@", which must accept -displayfd) and waits up to 30
 # seconds for it to name the display it took; DISPLAYNUMBER is that number,
-# SERVERPID its process.
+# SERVERPID its process. With -noreset it does not reset when its last
+# client leaves, which would drop a connection still in its setup.
 start_xserver() {
   local READY=$WORK/displayfd.$RANDOM DEADLINE=$(( $(now_ms) + 30000 ))
   : >"$READY"
-  "$@" -nolisten tcp -displayfd 3 3>"$READY" >"$WORK/xserver.log" 2>&1 &
+  "$@" -nolisten tcp -noreset -displayfd 3 3>"$READY" >"$WORK/xserver.log" 2>&1 &
   SERVERPID=$!
   while [ "$(now_ms)" -lt "$DEADLINE" ] && kill -0 "$SERVERPID" 2>/dev/null; do
     DISPLAYNUMBER=$(tr -dc '0-9' <"$READY")
