@@ -15,17 +15,24 @@
 
 namespace {
 
+// An image made by MAKESHMIMAGE: the server lets go of the segment first,
+// then the segment and the image go. The pixels were not the image's to free.
+void DROPSHMIMAGE(XImage* IMAGE, XShmSegmentInfo& INFO) {
+    XShmDetach(HACKINFO.DISPLAY, &INFO);
+    XSync(HACKINFO.DISPLAY, False);
+    shmdt(INFO.shmaddr);
+    IMAGE->data = nullptr;
+    XDestroyImage(IMAGE);
+}
+
 void DROPFRAME() {
     NAMELOCATION("QZ_XScreenSaverKit", "DROPFRAME");
     if (HACKINFO.FRAME == nullptr) return;
     if (HACKINFO.FRAMEINSHM != 0) {
-        XShmDetach(HACKINFO.DISPLAY, &HACKINFO.SHMINFO);
-        XSync(HACKINFO.DISPLAY, False);
-        shmdt(HACKINFO.SHMINFO.shmaddr);
-        // The pixels were not the image's to free.
-        HACKINFO.FRAME->data = nullptr;
+        DROPSHMIMAGE(HACKINFO.FRAME, HACKINFO.SHMINFO);
+    } else {
+        XDestroyImage(HACKINFO.FRAME);
     }
-    XDestroyImage(HACKINFO.FRAME);
     HACKINFO.FRAME = nullptr;
     HACKINFO.FRAMEINSHM = 0;
     delete[] HACKINFO.XMAP;
@@ -86,6 +93,13 @@ XImage* MAKEPLAINIMAGE(int32_t WIDTH, int32_t HEIGHT) {
     return IMAGE;
 }
 
+// The canvas's own code says why it was refused; the program knows only
+// error 1 for a canvas it cannot have, as the Windows saver does.
+[[noreturn]] void REFUSEHACKCANVAS() {
+    THREADERRORSTATE().ERRORNUMBER = ERRORILLEGALCALL;
+    ABORTREPORT(ERRORILLEGALCALL, CANVASREFUSEDLINE, "QZ_XScreenSaverKit");
+}
+
 }  // namespace
 
 void MAKEFRAME(int32_t WIDTH, int32_t HEIGHT) {
@@ -104,10 +118,12 @@ void MAKEFRAME(int32_t WIDTH, int32_t HEIGHT) {
     }
     XImage* IMAGE = HACKINFO.HASSHM != 0 ? MAKESHMIMAGE(WIDTH, HEIGHT, HACKINFO.SHMINFO) : nullptr;
     HACKINFO.FRAMEINSHM = IMAGE != nullptr ? -1 : 0;
-    // A server that refuses the segment once (it runs elsewhere) refuses it
-    // again: plain images from now on.
-    if (IMAGE == nullptr) HACKINFO.HASSHM = 0;
-    if (IMAGE == nullptr) IMAGE = MAKEPLAINIMAGE(WIDTH, HEIGHT);
+    if (IMAGE == nullptr) {
+        // A server that refuses the segment once (it runs elsewhere)
+        // refuses it again: plain images from now on.
+        HACKINFO.HASSHM = 0;
+        IMAGE = MAKEPLAINIMAGE(WIDTH, HEIGHT);
+    }
     if (IMAGE == nullptr) {
         delete[] XMAP;
         delete[] YMAP;
@@ -119,17 +135,6 @@ void MAKEFRAME(int32_t WIDTH, int32_t HEIGHT) {
     HACKINFO.XMAP = XMAP;
     HACKINFO.YMAP = YMAP;
 }
-
-namespace {
-
-// The canvas's own code says why it was refused; the program knows only
-// error 1 for a canvas it cannot have, as the Windows saver does.
-[[noreturn]] void REFUSEHACKCANVAS() {
-    THREADERRORSTATE().ERRORNUMBER = ERRORILLEGALCALL;
-    ABORTREPORT(ERRORILLEGALCALL, CANVASREFUSEDLINE, "QZ_XScreenSaverKit");
-}
-
-}  // namespace
 
 void MAKEHACKCANVAS() {
     NAMELOCATION("QZ_XScreenSaverKit", "MAKEHACKCANVAS");
@@ -147,12 +152,7 @@ void MAKEHACKCANVAS() {
             HACKINFO.CANVASIMAGE = IMAGE;
             return;
         }
-        if (IMAGE != nullptr) {
-            XShmDetach(HACKINFO.DISPLAY, &HACKINFO.CANVASSHMINFO);
-            shmdt(HACKINFO.CANVASSHMINFO.shmaddr);
-            IMAGE->data = nullptr;
-            XDestroyImage(IMAGE);
-        }
+        if (IMAGE != nullptr) DROPSHMIMAGE(IMAGE, HACKINFO.CANVASSHMINFO);
     }
     if (OPENCANVAS(W, H) != 0) REFUSEHACKCANVAS();
 }
