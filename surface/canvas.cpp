@@ -20,10 +20,6 @@ int32_t REFUSE(int32_t CODE) {
     return CODE;
 }
 
-}  // namespace
-
-namespace {
-
 // GIVEN null: a block of the canvas's own.
 int32_t MAKECANVAS(int32_t WIDTH, int32_t HEIGHT, uint32_t* GIVEN) {
     if (WIDTH <= 0 || HEIGHT <= 0) return REFUSE(ERRORILLEGALCALL);

@@ -13,7 +13,7 @@ OUTPUT=$(mktemp)
 trap 'rm -f "$OUTPUT"' EXIT
 # The limit is longer than any CTest timeout of a test program.
 wine "$PROBE" run 3600 "$(windows_path "$(readlink -f "$PROGRAM")")" "$@" | tee "$OUTPUT"
-CODE=$(tr -d '\r' <"$OUTPUT" | sed -n 's/^exit code \([^[:space:]]*\).*/\1/p' | tail -n 1)
+CODE=$(recorded_exit_code <"$OUTPUT")
 if [ "$CODE" = 0 ]; then exit 0; fi
 echo "FAIL $(basename "$PROGRAM"): exit code ${CODE:-unknown}"
 exit 1

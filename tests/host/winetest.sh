@@ -210,6 +210,11 @@ prefix_processes() {
   done
 }
 
+# The exit code that saverprobe run printed for its program, read from
+# standard input: its last "exit code N" line ("timeout" when it had to end
+# the program), or nothing.
+recorded_exit_code() { tr -d '\r' | sed -n 's/^exit code \([^[:space:]]*\).*/\1/p' | tail -n 1; }
+
 # Starts the saver $3 with the arguments after it through saverprobe ($1)
 # run, which waits for it up to $2 seconds and prints the exit code that
 # Windows records. That is the code to read: wineserver kills a process
@@ -266,7 +271,7 @@ wait_run_exit() {
     SAVERCODE="timeout"
   else
     wait "$SAVERPID"
-    SAVERCODE=$(sed -n 's/^exit code \([^[:space:]]*\).*/\1/p' "$RUNOUTPUT")
+    SAVERCODE=$(recorded_exit_code <"$RUNOUTPUT")
     SAVERCODE=${SAVERCODE:-unknown}
     SAVERPID=""
   fi
@@ -285,8 +290,7 @@ expect_run_exit_zero() {
 exit_code_of() {
   local PROBE=$1 LIMIT=$2 PROGRAM=$3 CODE
   shift 3
-  CODE=$(wine "$PROBE" run "$LIMIT" "$(windows_path "$(readlink -f "$PROGRAM")")" "$@" |
-    sed -n 's/^exit code \([^[:space:]]*\).*/\1/p' | tail -n 1)
+  CODE=$(wine "$PROBE" run "$LIMIT" "$(windows_path "$(readlink -f "$PROGRAM")")" "$@" | recorded_exit_code)
   echo "${CODE:-unknown}"
 }
 
