@@ -1,6 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing Velmora need,
 # skipping those already present. Runs as root, or through sudo.
+#
+#   bash tools/install-deps.sh [GROUP...]
+#
+# Without a group it installs what building and running the saver and its
+# native tests need (tools/run-saver.sh stops there). Each GROUP adds the
+# packages of one further part that only the test command builds:
+#   web   the compiler for the web page and the browser that tests it
 set -euo pipefail
 
 PACKAGES=(
@@ -12,6 +19,13 @@ PACKAGES=(
   libx11-dev libxext-dev xscreensaver x11-apps
   locales
 )
+
+for group in "$@"; do
+  case "$group" in
+    web) PACKAGES+=(emscripten chromium-headless-shell python3-websocket) ;;
+    *) echo "install-deps.sh: unknown group '$group' (known: web)" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for package in "${PACKAGES[@]}"; do
