@@ -4,18 +4,29 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "velmoraversion.h"
+
 const char HACKUSAGE[] =
-    "usage: velmora [options]\n"
-    "Velmora's ribbons as an XScreenSaver display program, or in a window.\n"
+    "velmora " VELMORA_VERSION_TEXT ": Velmora's ribbons as an XScreenSaver display program, or in a window.\n"
     "\n"
+    "usage: velmora [options]\n"
     "  -window            draw in a window of its own (the default)\n"
     "  -root              draw on the root window, or on XSCREENSAVER_WINDOW when set\n"
     "  -window-id ID      draw on window ID (0x... or decimal)\n"
     "  -geometry WxH      size of its own window (default 1024x768)\n"
     "  -display NAME      the X display (default: $DISPLAY)\n"
+    "  -visual NAME       visual of its own window: default, truecolor, best, color or an id\n"
+    "  -delay USECS       microseconds from one frame to the next (default 20000, 0 to 10000000)\n"
+    "  -speed N           steps drawn in each frame (default 600, 0 to 1000001; 0: flat out)\n"
+    "  -linger SECONDS    how long the finished picture rests (default 2, 0 to 60)\n"
+    "  -fps, -no-fps      show (or not) the frame and step rates in the bottom-left corner\n"
     "  -seed S            seed the animation with S instead of the clock\n"
     "  -steps N           draw N steps, then hold the picture\n"
     "  -help              print this text\n"
+    "\n"
+    "Accepted and ignored, as in every display program: -mono, -install, -noinstall,\n"
+    "-pair, -sync, -synchronous, -iconic, -reverse, -rv, and -xrm, -name, -title,\n"
+    "-background, -bg, -foreground, -fg, -font, -fn, each with a value.\n"
     "\n"
     "Every option may also be written with two dashes (--root). When the\n"
     "variable XSCREENSAVER_WINDOW names a window, as the daemon sets it,\n"
@@ -74,6 +85,49 @@ int32_t HEXDIGIT(char C) {
     return -1;
 }
 
+// The options that stock display programs take and velmora has no use for:
+// each is read (with its value, if it has one) and dropped.
+struct IGNOREDOPTION {
+    const char* NAME;
+    int32_t HASVALUE;  // -1 when the next argument is its value
+};
+
+constexpr IGNOREDOPTION IGNOREDOPTIONS[] = {
+    {"-mono", 0},        {"-install", 0},    {"-noinstall", 0}, {"-pair", 0},       {"-sync", 0},
+    {"-synchronous", 0}, {"-iconic", 0},     {"-reverse", 0},   {"-rv", 0},         {"-xrm", -1},
+    {"-name", -1},       {"-title", -1},     {"-background", -1}, {"-bg", -1},      {"-foreground", -1},
+    {"-fg", -1},         {"-font", -1},      {"-fn", -1},
+};
+
+const IGNOREDOPTION* FINDIGNORED(const std::string& NAME) {
+    for (const IGNOREDOPTION& OPTION : IGNOREDOPTIONS) {
+        if (NAME == OPTION.NAME) return &OPTION;
+    }
+    return nullptr;
+}
+
+// The visual names of X programs, in any letter case. Names of visual
+// classes that velmora cannot draw on give -2.
+int32_t PARSEVISUAL(const std::string& TEXT, int32_t& KIND, uint32_t& ID) {
+    std::string NAME;
+    for (const char C : TEXT) NAME += (C >= 'A' && C <= 'Z') ? static_cast<char>(C - 'A' + 'a') : C;
+    if (NAME == "default") {
+        KIND = VISUALDEFAULT;
+        return 0;
+    }
+    if (NAME == "truecolor" || NAME == "best" || NAME == "color" || NAME == "colour") {
+        KIND = VISUALTRUECOLOR;
+        return 0;
+    }
+    if (NAME == "mono" || NAME == "gray" || NAME == "grey" || NAME == "staticgray" || NAME == "grayscale" ||
+        NAME == "staticcolor" || NAME == "pseudocolor" || NAME == "directcolor") {
+        return -2;
+    }
+    if (PARSEWINDOWID(TEXT, ID) != 0) return -1;
+    KIND = VISUALBYID;
+    return 0;
+}
+
 }  // namespace
 
 int32_t PARSEWINDOWID(const std::string& TEXT, uint32_t& ID) {
@@ -97,7 +151,8 @@ int32_t PARSEWINDOWID(const std::string& TEXT, uint32_t& ID) {
 
 int32_t PARSEHACKOPTIONS(int ARGC, const char* const* ARGV, const char* SCREENSAVERWINDOW, HACKOPTIONS& OPTIONS,
                          std::string& MESSAGE) {
-    OPTIONS = HACKOPTIONS{DRAWOWNWINDOW, 0, std::string(), OWNWINDOWWIDTH, OWNWINDOWHEIGHT, std::string(), 0, 0.0, -1};
+    OPTIONS = HACKOPTIONS{DRAWOWNWINDOW, 0, std::string(), OWNWINDOWWIDTH, OWNWINDOWHEIGHT, std::string(), 0, 0.0,
+                          -1, DEFAULTDELAY, DEFAULTSPEED, DEFAULTLINGER, 0, VISUALDEFAULT, 0};
     // The choice made on the command line; -1 while none was made.
     int32_t CHOSEN = -1;
     uint32_t CHOSENID = 0;
@@ -118,12 +173,21 @@ int32_t PARSEHACKOPTIONS(int ARGC, const char* const* ARGV, const char* SCREENSA
             CHOSEN = DRAWROOT;
             continue;
         }
-        if (NAME != "-window-id" && NAME != "-geometry" && NAME != "-display" && NAME != "-seed" &&
-            NAME != "-steps") {
+        if (NAME == "-fps" || NAME == "-no-fps") {
+            OPTIONS.SHOWFPS = NAME == "-fps" ? -1 : 0;
+            continue;
+        }
+        const IGNOREDOPTION* IGNORED = FINDIGNORED(NAME);
+        if (IGNORED != nullptr && IGNORED->HASVALUE == 0) continue;
+        if (IGNORED == nullptr && NAME != "-window-id" && NAME != "-geometry" && NAME != "-display" &&
+            NAME != "-seed" && NAME != "-steps" && NAME != "-delay" && NAME != "-speed" && NAME != "-linger" &&
+            NAME != "-visual") {
             return BAD(MESSAGE, "unknown option " + GIVEN + " (velmora --help lists the options)");
         }
         if (K + 1 >= ARGC) return BAD(MESSAGE, GIVEN + " needs a value");
         const std::string VALUE = ARGV[++K];
+        if (IGNORED != nullptr) continue;
+        int64_t WHOLE = 0;
         if (NAME == "-window-id") {
             if (PARSEWINDOWID(VALUE, CHOSENID) != 0) {
                 return BAD(MESSAGE, GIVEN + ": bad window id \"" + VALUE + "\" (want 0x... or decimal, not 0)");
@@ -142,6 +206,29 @@ int32_t PARSEHACKOPTIONS(int ARGC, const char* const* ARGV, const char* SCREENSA
                 return BAD(MESSAGE, GIVEN + ": bad seed \"" + VALUE + "\" (want a finite number)");
             }
             OPTIONS.HASSEED = -1;
+        } else if (NAME == "-delay") {
+            if (PARSEWHOLE(VALUE, LARGESTDELAY, OPTIONS.DELAY) != 0) {
+                return BAD(MESSAGE, GIVEN + ": bad delay \"" + VALUE + "\" (want microseconds, 0 to 10000000)");
+            }
+        } else if (NAME == "-speed") {
+            if (PARSEWHOLE(VALUE, LARGESTSPEED, WHOLE) != 0) {
+                return BAD(MESSAGE, GIVEN + ": bad speed \"" + VALUE + "\" (want steps per frame, 0 to 1000001)");
+            }
+            OPTIONS.SPEED = static_cast<int32_t>(WHOLE);
+        } else if (NAME == "-linger") {
+            if (PARSEWHOLE(VALUE, LARGESTLINGER, WHOLE) != 0) {
+                return BAD(MESSAGE, GIVEN + ": bad linger \"" + VALUE + "\" (want seconds, 0 to 60)");
+            }
+            OPTIONS.LINGER = static_cast<int32_t>(WHOLE);
+        } else if (NAME == "-visual") {
+            const int32_t READ = PARSEVISUAL(VALUE, OPTIONS.VISUALKIND, OPTIONS.VISUALID);
+            if (READ == -2) {
+                return BAD(MESSAGE, GIVEN + ": velmora cannot draw on a " + VALUE + " visual (it needs TrueColor)");
+            }
+            if (READ != 0) {
+                return BAD(MESSAGE, GIVEN + ": bad visual \"" + VALUE +
+                                        "\" (want default, truecolor, best, color or a visual id)");
+            }
         } else {
             if (PARSEWHOLE(VALUE, INT64_MAX / 10, OPTIONS.STEPS) != 0) {
                 return BAD(MESSAGE, GIVEN + ": bad count \"" + VALUE + "\" (want a whole number of 0 or more)");

@@ -2,7 +2,12 @@
 // it draws.
 //
 //     velmora [-window | -root | -window-id ID] [-geometry WxH]
-//             [-display NAME] [-seed S] [-steps N] [-help]
+//             [-display NAME] [-visual NAME] [-delay USECS] [-speed N]
+//             [-linger SECONDS] [-fps] [-seed S] [-steps N] [-help]
+//
+// and the rest of the options that XScreenSaver's daemon and its settings
+// program pass to any display program (-mono, -install, -pair, -sync, -xrm
+// VALUE, ...): accepted, and ignored where velmora has no use for them.
 //
 // Every option may be written with one dash or two. Of -window, -root and
 // -window-id the last one given counts. The window it draws on:
@@ -15,6 +20,11 @@
 // -seed S seeds the animation with S (a finite number; only its whole part
 // counts) instead of the clock; -steps N draws N steps and then holds the
 // picture, so that it can be compared with velmora-render's.
+// -delay, -speed and -linger pace the drawing: a frame every DELAY
+// microseconds, SPEED steps in each (0: as fast as the machine goes), the
+// finished picture held LINGER seconds. -visual names the visual of a
+// window of its own: default, a TrueColor name (truecolor, best, color) or
+// a visual id; a class velmora cannot draw on is refused here.
 //
 // PARSEHACKOPTIONS fills OPTIONS and returns OPTIONSRUN, OPTIONSHELP (print
 // HACKUSAGE, exit 0) or OPTIONSBAD with a one-line MESSAGE that names the
@@ -35,6 +45,18 @@ constexpr int32_t OPTIONSRUN = 0;
 constexpr int32_t OPTIONSHELP = 1;
 constexpr int32_t OPTIONSBAD = 2;
 
+constexpr int32_t VISUALDEFAULT = 0;
+constexpr int32_t VISUALTRUECOLOR = 1;  // the deepest TrueColor visual of the screen
+constexpr int32_t VISUALBYID = 2;
+
+// Pacing: the defaults, and the largest values taken.
+constexpr int64_t DEFAULTDELAY = 20000;
+constexpr int64_t LARGESTDELAY = 10000000;
+constexpr int32_t DEFAULTSPEED = 600;
+constexpr int32_t LARGESTSPEED = 1000001;
+constexpr int32_t DEFAULTLINGER = 2;
+constexpr int32_t LARGESTLINGER = 60;
+
 constexpr int32_t OWNWINDOWWIDTH = 1024;
 constexpr int32_t OWNWINDOWHEIGHT = 768;
 // The largest window side that the X protocol can carry.
@@ -50,6 +72,12 @@ struct HACKOPTIONS {
     int32_t HASSEED;     // -1 when -seed was given
     double SEED;
     int64_t STEPS;       // -1: draw for ever
+    int64_t DELAY;       // microseconds from the start of one frame to the next
+    int32_t SPEED;       // steps per frame; 0: unpaced
+    int32_t LINGER;      // seconds the finished picture rests
+    int32_t SHOWFPS;     // -1: frame and step rates in the bottom-left corner
+    int32_t VISUALKIND;  // VISUALDEFAULT, VISUALTRUECOLOR or VISUALBYID
+    uint32_t VISUALID;   // for VISUALBYID
 };
 
 int32_t PARSEHACKOPTIONS(int ARGC, const char* const* ARGV, const char* SCREENSAVERWINDOW, HACKOPTIONS& OPTIONS,

@@ -88,6 +88,87 @@ TEST(HackOptions, SizeSeedStepsAndDisplay) {
     EXPECT_EQ(RESULT.OPTIONS.STEPS, 3000000);
 }
 
+TEST(HackOptions, PacingDefaultsAndValues) {
+    PARSED RESULT = PARSE({});
+    EXPECT_EQ(RESULT.OPTIONS.DELAY, 20000);
+    EXPECT_EQ(RESULT.OPTIONS.SPEED, DEFAULTSPEED);
+    EXPECT_EQ(RESULT.OPTIONS.LINGER, 2);
+    EXPECT_EQ(RESULT.OPTIONS.SHOWFPS, 0);
+    // A cycle of 1,000,001 steps at the default speed and delay takes 20 to
+    // 40 seconds.
+    const int64_t FRAMES = (1000001 + DEFAULTSPEED - 1) / DEFAULTSPEED;
+    EXPECT_GE(FRAMES * 20000, 20000000);
+    EXPECT_LE(FRAMES * 20000, 40000000);
+
+    RESULT = PARSE({"--delay", "0", "-speed", "0", "--linger", "60", "--fps"});
+    ASSERT_EQ(RESULT.VERDICT, OPTIONSRUN) << RESULT.MESSAGE;
+    EXPECT_EQ(RESULT.OPTIONS.DELAY, 0);
+    EXPECT_EQ(RESULT.OPTIONS.SPEED, 0);
+    EXPECT_EQ(RESULT.OPTIONS.LINGER, 60);
+    EXPECT_EQ(RESULT.OPTIONS.SHOWFPS, -1);
+
+    RESULT = PARSE({"-delay", "10000000", "--speed", "1000001", "-linger", "0", "-fps", "--no-fps"});
+    ASSERT_EQ(RESULT.VERDICT, OPTIONSRUN) << RESULT.MESSAGE;
+    EXPECT_EQ(RESULT.OPTIONS.DELAY, 10000000);
+    EXPECT_EQ(RESULT.OPTIONS.SPEED, 1000001);
+    EXPECT_EQ(RESULT.OPTIONS.LINGER, 0);
+    EXPECT_EQ(RESULT.OPTIONS.SHOWFPS, 0);
+}
+
+struct VISUALCASE {
+    const char* NAME;
+    int32_t KIND;
+    uint32_t ID;
+};
+
+TEST(HackOptions, VisualsThatNameTrueColor) {
+    const VISUALCASE CASES[] = {
+        {"default", VISUALDEFAULT, 0}, {"Default", VISUALDEFAULT, 0},  {"TrueColor", VISUALTRUECOLOR, 0},
+        {"truecolor", VISUALTRUECOLOR, 0}, {"best", VISUALTRUECOLOR, 0}, {"color", VISUALTRUECOLOR, 0},
+        {"0x21", VISUALBYID, 0x21u},   {"33", VISUALBYID, 33u},
+    };
+    for (const VISUALCASE& CASE : CASES) {
+        const PARSED RESULT = PARSE({"-visual", CASE.NAME});
+        ASSERT_EQ(RESULT.VERDICT, OPTIONSRUN) << CASE.NAME << ": " << RESULT.MESSAGE;
+        EXPECT_EQ(RESULT.OPTIONS.VISUALKIND, CASE.KIND) << CASE.NAME;
+        if (CASE.KIND == VISUALBYID) {
+            EXPECT_EQ(RESULT.OPTIONS.VISUALID, CASE.ID) << CASE.NAME;
+        }
+    }
+}
+
+struct IGNOREDCASE {
+    const char* NAME;
+    std::vector<const char*> ARGUMENTS;
+};
+
+// What the daemon and the settings program may pass to any display program:
+// accepted, and nothing that velmora uses changes.
+TEST(HackOptions, TheStockOptionsAreAcceptedAndIgnored) {
+    const IGNOREDCASE CASES[] = {
+        {"-mono", {"-mono"}},
+        {"--install, --noinstall", {"--install", "--noinstall"}},
+        {"-pair", {"-pair"}},
+        {"-sync, -synchronous", {"-sync", "--synchronous"}},
+        {"-iconic, -reverse, -rv", {"-iconic", "-reverse", "-rv"}},
+        {"-xrm with a value", {"-xrm", "*delay: 5"}},
+        {"-name, -title", {"-name", "x", "--title", "y"}},
+        {"colours", {"-bg", "black", "--background", "red", "-fg", "white", "-foreground", "blue"}},
+        {"fonts", {"-font", "fixed", "-fn", "6x13"}},
+        {"a value that looks like an option", {"-name", "-root"}},
+    };
+    const PARSED PLAIN = PARSE({});
+    for (const IGNOREDCASE& CASE : CASES) {
+        const PARSED RESULT = PARSE(CASE.ARGUMENTS);
+        ASSERT_EQ(RESULT.VERDICT, OPTIONSRUN) << CASE.NAME << ": " << RESULT.MESSAGE;
+        EXPECT_EQ(RESULT.OPTIONS.WHERE, PLAIN.OPTIONS.WHERE) << CASE.NAME;
+        EXPECT_EQ(RESULT.OPTIONS.DELAY, PLAIN.OPTIONS.DELAY) << CASE.NAME;
+        EXPECT_EQ(RESULT.OPTIONS.SPEED, PLAIN.OPTIONS.SPEED) << CASE.NAME;
+        EXPECT_EQ(RESULT.OPTIONS.SHOWFPS, PLAIN.OPTIONS.SHOWFPS) << CASE.NAME;
+        EXPECT_EQ(RESULT.OPTIONS.VISUALKIND, PLAIN.OPTIONS.VISUALKIND) << CASE.NAME;
+    }
+}
+
 TEST(HackOptions, HelpWinsWhereverItStands) {
     EXPECT_EQ(PARSE({"--help"}).VERDICT, OPTIONSHELP);
     EXPECT_EQ(PARSE({"-help"}).VERDICT, OPTIONSHELP);
@@ -122,6 +203,21 @@ TEST(HackOptions, BadOptionsNameTheOptionInOneLine) {
         {{"--seed", "1e19"}, nullptr, "--seed: bad seed \"1e19\" (want a finite number)"},
         {{"-steps", "-1"}, nullptr, "-steps: bad count \"-1\" (want a whole number of 0 or more)"},
         {{"-display", ""}, nullptr, "-display: empty display name"},
+        {{"-delay", "-1"}, nullptr, "-delay: bad delay \"-1\" (want microseconds, 0 to 10000000)"},
+        {{"--delay", "10000001"}, nullptr, "--delay: bad delay \"10000001\" (want microseconds, 0 to 10000000)"},
+        {{"-delay", "2.5"}, nullptr, "-delay: bad delay \"2.5\" (want microseconds, 0 to 10000000)"},
+        {{"-speed", "x"}, nullptr, "-speed: bad speed \"x\" (want steps per frame, 0 to 1000001)"},
+        {{"-speed", "1000002"}, nullptr, "-speed: bad speed \"1000002\" (want steps per frame, 0 to 1000001)"},
+        {{"-linger", "1e9"}, nullptr, "-linger: bad linger \"1e9\" (want seconds, 0 to 60)"},
+        {{"-linger", "61"}, nullptr, "-linger: bad linger \"61\" (want seconds, 0 to 60)"},
+        {{"-delay"}, nullptr, "-delay needs a value"},
+        {{"-xrm"}, nullptr, "-xrm needs a value"},
+        {{"-visual", "PseudoColor"}, nullptr, "-visual: velmora cannot draw on a PseudoColor visual (it needs TrueColor)"},
+        {{"-visual", "mono"}, nullptr, "-visual: velmora cannot draw on a mono visual (it needs TrueColor)"},
+        {{"-visual", "gray"}, nullptr, "-visual: velmora cannot draw on a gray visual (it needs TrueColor)"},
+        {{"--visual", "bogus"}, nullptr,
+         "--visual: bad visual \"bogus\" (want default, truecolor, best, color or a visual id)"},
+        {{"-fps=1"}, nullptr, "unknown option -fps=1 (velmora --help lists the options)"},
         {{}, "0x", "XSCREENSAVER_WINDOW: bad window id \"0x\" (want 0x... or decimal, not 0)"},
         {{"--root"}, "junk", "XSCREENSAVER_WINDOW: bad window id \"junk\" (want 0x... or decimal, not 0)"},
     };

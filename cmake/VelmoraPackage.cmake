@@ -1,0 +1,88 @@
+# Installing velmora and velmora-render, and their Debian package.
+#
+# Everything lies below the install prefix in GNUInstallDirs' folders, so
+# `cmake --install BUILD --prefix P` and DESTDIR both hold. The package
+# (`cpack -G DEB` in a build folder) installs below /usr, where Debian's
+# xscreensaver looks. Its architecture follows the target processor, not the
+# machine that builds it, so a cross build names its own.
+include(GNUInstallDirs)
+
+# velmora_install_manual(NAME SECTION): the page NAME.in of the source
+# folder, with the project's version filled in, installed gzipped (as Debian
+# keeps manual pages) into manSECTION.
+find_program(VELMORA_GZIP gzip REQUIRED)
+function(velmora_install_manual NAME SECTION)
+  set(PAGE ${CMAKE_CURRENT_BINARY_DIR}/${NAME})
+  configure_file(${CMAKE_CURRENT_SOURCE_DIR}/${NAME}.in ${PAGE} @ONLY)
+  set(ZIPPED ${PAGE}.gz)
+  # -n: no name or time stamp inside, so the same page gives the same bytes.
+  add_custom_command(OUTPUT ${ZIPPED}
+    COMMAND ${VELMORA_GZIP} -9nc ${PAGE} > ${ZIPPED}
+    DEPENDS ${PAGE} VERBATIM)
+  string(MAKE_C_IDENTIFIER "manual_${NAME}" TARGET)
+  add_custom_target(${TARGET} ALL DEPENDS ${ZIPPED})
+  install(FILES ${ZIPPED} DESTINATION ${CMAKE_INSTALL_MANDIR}/man${SECTION})
+endfunction()
+
+if(WIN32)
+  return()
+endif()
+
+# The package's own documents, where Debian wants them.
+set(VELMORA_DOCDIR ${CMAKE_INSTALL_DATADIR}/doc/velmora)
+configure_file(${PROJECT_SOURCE_DIR}/res/debian/changelog.in ${CMAKE_BINARY_DIR}/changelog @ONLY)
+set(VELMORA_CHANGELOG ${CMAKE_BINARY_DIR}/changelog.gz)
+add_custom_command(OUTPUT ${VELMORA_CHANGELOG}
+  COMMAND ${VELMORA_GZIP} -9nc ${CMAKE_BINARY_DIR}/changelog > ${VELMORA_CHANGELOG}
+  DEPENDS ${CMAKE_BINARY_DIR}/changelog VERBATIM)
+add_custom_target(velmora_changelog ALL DEPENDS ${VELMORA_CHANGELOG})
+install(FILES ${PROJECT_SOURCE_DIR}/res/debian/copyright ${VELMORA_CHANGELOG} DESTINATION ${VELMORA_DOCDIR})
+
+# Debian's name for the target processor.
+set(VELMORA_DEBIAN_ARCHITECTURES "x86_64=amd64;AMD64=amd64;aarch64=arm64;arm64=arm64;i686=i386;i386=i386;armv7l=armhf")
+set(VELMORA_DEBIAN_ARCHITECTURE "")
+foreach(PAIR ${VELMORA_DEBIAN_ARCHITECTURES})
+  string(REPLACE "=" ";" PAIR "${PAIR}")
+  list(GET PAIR 0 PROCESSOR)
+  list(GET PAIR 1 ARCHITECTURE)
+  if(CMAKE_SYSTEM_PROCESSOR STREQUAL PROCESSOR)
+    set(VELMORA_DEBIAN_ARCHITECTURE ${ARCHITECTURE})
+  endif()
+endforeach()
+if(VELMORA_DEBIAN_ARCHITECTURE STREQUAL "")
+  find_program(VELMORA_DPKG dpkg)
+  if(VELMORA_DPKG)
+    execute_process(COMMAND ${VELMORA_DPKG} --print-architecture
+      OUTPUT_VARIABLE VELMORA_DEBIAN_ARCHITECTURE OUTPUT_STRIP_TRAILING_WHITESPACE)
+  endif()
+endif()
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME velmora)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "The Velmora developers")
+set(CPACK_PACKAGE_CONTACT "The Velmora developers <velmora@velmora.app>")
+set(CPACK_PACKAGE_HOMEPAGE_URL "https://velmora.app")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "ribbons on white, a display program for XScreenSaver")
+# The summary above is the first line; each line here gets the leading
+# blank of Debian's form.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Velmora lets a single pen wander over a white screen, drawing a ribbon: a
+black spine with a band of colour on its right that fades into whatever
+lies beneath. When the pen runs into a spine or off the screen, a new one
+branches off an earlier ribbon at a right angle.
+.
+This package holds velmora, the display program, with its settings for
+xscreensaver-settings, and velmora-render, which writes the picture of a
+seed to a BMP file.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${VELMORA_DEBIAN_ARCHITECTURE})
+set(CPACK_DEBIAN_PACKAGE_SECTION x11)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The libraries that the binaries link: dpkg-shlibdeps reads them.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS xscreensaver)
+# Only the project's own files; nothing of GoogleTest.
+set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};${PROJECT_NAME};ALL;/")
+include(CPack)
