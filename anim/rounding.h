@@ -7,10 +7,16 @@
 // coordinate made from such a value lies off every canvas.
 // ROUNDINT32 is the fast form for the stroke loop, valid for |V| < 2^31 only.
 #pragma once
-#include <emmintrin.h>
-
 #include <cmath>
 #include <cstdint>
+
+#include "corepath.h"
+
+#if VELMORA_X86CORE
+#include <emmintrin.h>
+#elif defined(__aarch64__)
+#include <arm_neon.h>
+#endif
 
 inline int32_t SATURATEINT32(double WHOLE) {
     if (WHOLE >= -2147483648.0 && WHOLE <= 2147483647.0) return static_cast<int32_t>(WHOLE);
@@ -28,8 +34,24 @@ inline int32_t FLOORINT32(double V) {
     return SATURATEINT32(std::floor(V));
 }
 
-// Nearest, ties to even, of |V| < 2^31 as an integer: the SSE2 conversion
-// rounds in the current rounding mode, which stays nearest, so one
-// instruction does what an addition and subtraction of 1.5 x 2^52 and a
-// conversion do in three. A value out of range gives INT32_MIN.
+// Nearest, ties to even, of |V| < 2^31 as an integer.
+#if VELMORA_X86CORE
+// The SSE2 conversion rounds in the current rounding mode, which stays
+// nearest, so one instruction does what an addition and subtraction of
+// 1.5 x 2^52 and a conversion do in three. A value out of range gives
+// INT32_MIN.
 inline int32_t ROUNDINT32(double V) { return _mm_cvtsd_si32(_mm_set_sd(V)); }
+#elif defined(__aarch64__)
+// The arm64 conversion that rounds to nearest with ties to even whatever
+// the rounding mode: the same result while the mode stays nearest.
+inline int32_t ROUNDINT32(double V) { return static_cast<int32_t>(vcvtnd_s64_f64(V)); }
+#else
+// Plain C++: added to 1.5 x 2^52, V lands where the doubles are the whole
+// numbers, so the sum is rounded to a whole number by the rounding mode,
+// nearest with ties to even (1.5 x 2^52 is even); the subtraction is exact.
+// Without -ffast-math the compiler keeps both operations.
+inline int32_t ROUNDINT32(double V) {
+    constexpr double WHOLEDOUBLES = 6755399441055744.0;  // 1.5 x 2^52
+    return static_cast<int32_t>((V + WHOLEDOUBLES) - WHOLEDOUBLES);
+}
+#endif

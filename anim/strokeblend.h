@@ -11,10 +11,12 @@
 //   with OWN the particle's share of that channel, and writes the three
 //   back as an opaque word. Neighbouring points may share a pixel: each one
 //   reads what the one before wrote.
-// - The same products, sums and roundings with AVX2 while the AVX2 listing
-//   is in use (POINTLISTINGINUSE), with SSE2 otherwise; a list of every
-//   point (LISTED = COUNT, so the K-th entry is C = K) goes through a form
-//   that counts the weights instead of reading CS.
+// - The same products, sums and roundings in every form: in the x86-64
+//   core with AVX2 while the AVX2 listing is in use (POINTLISTINGINUSE),
+//   with SSE2 otherwise; in the portable core in plain C++ whichever
+//   listing is in use. A list of every point (LISTED = COUNT, so the K-th
+//   entry is C = K) goes through a form that counts the weights instead of
+//   reading CS.
 // Main thread only.
 #pragma once
 #include <cstdint>

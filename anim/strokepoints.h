@@ -12,24 +12,43 @@
 //   COUNT, so the K-th entry is C = K), CS is left unwritten.
 //   AT and CS hold at least COUNT + 3 entries (four points are stored at a
 //   time). Returns the number of points listed.
-// - The work is done four points at a time, with AVX2 when the processor
-//   has it and SSE2 otherwise; both give the same list. CHOOSEPOINTLISTING
-//   forces one of them (for the tests); it returns -1 when the processor
-//   cannot run the one asked for, which stays unchosen. The drawing pass
-//   (strokeblend.h) uses the same instructions as the listing in use.
+// - The listings of a build (BUILTPOINTLISTINGS) all give the same list:
+//   the x86-64 core works four points at a time, with AVX2 when the
+//   processor has it and SSE2 otherwise; the portable core one point at a
+//   time in plain C++, or two at a time with NEON on arm64.
+//   CHOOSEPOINTLISTING forces one of them (for the tests); it returns -1
+//   when the build or the processor cannot run the one asked for, which
+//   stays unchosen. The drawing pass (strokeblend.h) uses the same
+//   instructions as the listing in use.
 // Main thread only; reads the canvas's size and address, never its words.
 #pragma once
 #include <cstdint>
 
+#include "corepath.h"
+
 constexpr int32_t POINTLISTINGSSE2 = 0;
 constexpr int32_t POINTLISTINGAVX2 = 1;
+constexpr int32_t POINTLISTINGPLAIN = 2;
+constexpr int32_t POINTLISTINGNEON = 3;
+
+#if VELMORA_X86CORE
+inline constexpr int32_t BUILTPOINTLISTINGS[] = {POINTLISTINGSSE2, POINTLISTINGAVX2};
+#elif defined(__aarch64__)
+inline constexpr int32_t BUILTPOINTLISTINGS[] = {POINTLISTINGPLAIN, POINTLISTINGNEON};
+#else
+inline constexpr int32_t BUILTPOINTLISTINGS[] = {POINTLISTINGPLAIN};
+#endif
 
 int32_t LISTSTROKEPOINTS(double CA, double SA, double PX, double PY, int32_t COUNT, uint32_t** AT, double* CS);
 
 int32_t CHOOSEPOINTLISTING(int32_t WHICH);
 
-// The listing that the processor runs best: AVX2 where it exists.
+// The listing that the processor runs best: AVX2 where it exists, NEON on
+// arm64.
 int32_t BESTPOINTLISTING();
 
 // The listing in use: the one last chosen, the best one until then.
 int32_t POINTLISTINGINUSE();
+
+// "SSE2", "AVX2", "plain" or "NEON"; "unknown" for any other value.
+const char* POINTLISTINGNAME(int32_t WHICH);

@@ -87,7 +87,7 @@ void FILLBOX(float X1, float Y1, float X2, float Y2, uint32_t COLOUR) {
     if (!OPAQUECOLOUR) SETCANVASOPAQUE(0);
     for (int32_t J = J1; J <= J2; ++J) {
         for (int32_t I = I1; I <= I2; ++I) {
-            std::atomic_ref<uint32_t>(CANVAS.ROWS[J][I]).store(COLOUR, std::memory_order_relaxed);
+            STORERELAXED(&CANVAS.ROWS[J][I], COLOUR);
         }
     }
     if (WHOLE && OPAQUECOLOUR) SETCANVASOPAQUE(-1);

@@ -15,8 +15,9 @@
 //   value of 0 or less rounds to the nearest integer with halves away from
 //   zero; NaN and values whose index does not fit 32 bits are off the canvas.
 // - One thread draws; any other thread may read the block through CANVASVIEW
-//   while it does. Every pixel access is one whole-word relaxed atomic access,
-//   so the drawing is free of data races with such a reader.
+//   while it does. Every pixel access is one whole-word relaxed atomic access
+//   (LOADRELAXED, STORERELAXED), so the drawing is free of data races with
+//   such a reader.
 // - The canvas knows when every word is opaque (top byte 0xFF): CANVASOPAQUE
 //   is -1 from OPENCANVAS and after a FILLBOX of an opaque colour over the
 //   whole canvas, and 0 from the first write of a word that is not opaque or
@@ -27,7 +28,6 @@
 // Implemented once, in portable C++. GETPIXEL and SETPIXEL are inline: they
 // are the innermost operations of the animation.
 #pragma once
-#include <atomic>
 #include <cstdint>
 
 struct CANVASSTATE {
@@ -79,38 +79,47 @@ inline bool ONCANVAS(int32_t I, int32_t J) {
            static_cast<uint32_t>(J) < static_cast<uint32_t>(CANVAS.HEIGHT);
 }
 
-// -1 while every word of the canvas is opaque, else 0. The flag is a relaxed
-// atomic because CANVASPTR may be called from any thread.
-inline int32_t CANVASOPAQUE() {
-    return std::atomic_ref<int32_t>(CANVAS.OPAQUEWORDS).load(std::memory_order_relaxed);
+// A relaxed atomic load or store of one aligned word of plain memory, by the
+// atomic built-ins that GCC and Clang share: std::atomic_ref, which does the
+// same, is missing from older C++ libraries (emscripten's among them).
+template <typename WORDTYPE>
+inline WORDTYPE LOADRELAXED(const WORDTYPE* AT) {
+    return __atomic_load_n(AT, __ATOMIC_RELAXED);
 }
 
-inline void SETCANVASOPAQUE(int32_t FLAG) {
-    std::atomic_ref<int32_t>(CANVAS.OPAQUEWORDS).store(FLAG, std::memory_order_relaxed);
+template <typename WORDTYPE>
+inline void STORERELAXED(WORDTYPE* AT, WORDTYPE VALUE) {
+    __atomic_store_n(AT, VALUE, __ATOMIC_RELAXED);
 }
+
+// -1 while every word of the canvas is opaque, else 0. The flag is a relaxed
+// atomic because CANVASPTR may be called from any thread.
+inline int32_t CANVASOPAQUE() { return LOADRELAXED(&CANVAS.OPAQUEWORDS); }
+
+inline void SETCANVASOPAQUE(int32_t FLAG) { STORERELAXED(&CANVAS.OPAQUEWORDS, FLAG); }
 
 // Word access by pixel index, for callers that already hold an index on the
 // canvas (ONCANVAS true).
 inline uint32_t READPIXELAT(int32_t I, int32_t J) {
-    return std::atomic_ref<uint32_t>(CANVAS.ROWS[J][I]).load(std::memory_order_relaxed);
+    return LOADRELAXED(&CANVAS.ROWS[J][I]);
 }
 
 // A colour known to be opaque (the compiler sees it in every caller that
 // makes one) costs no test of the flag.
 inline void WRITEPIXELAT(int32_t I, int32_t J, uint32_t COLOUR) {
     if (COLOUR < 0xFF000000u) SETCANVASOPAQUE(0);
-    std::atomic_ref<uint32_t>(CANVAS.ROWS[J][I]).store(COLOUR, std::memory_order_relaxed);
+    STORERELAXED(&CANVAS.ROWS[J][I], COLOUR);
 }
 
 // Word access by address, for callers that made the address of a word of
 // the block from CANVAS.BLOCK, the row pitch being the width.
 inline uint32_t READWORD(const uint32_t* AT) {
-    return std::atomic_ref<uint32_t>(*const_cast<uint32_t*>(AT)).load(std::memory_order_relaxed);
+    return LOADRELAXED(AT);
 }
 
 inline void WRITEWORD(uint32_t* AT, uint32_t COLOUR) {
     if (COLOUR < 0xFF000000u) SETCANVASOPAQUE(0);
-    std::atomic_ref<uint32_t>(*AT).store(COLOUR, std::memory_order_relaxed);
+    STORERELAXED(AT, COLOUR);
 }
 
 inline int32_t GETPIXEL(float X, float Y) {

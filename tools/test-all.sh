@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds every configuration of Velmora and runs
 # all of its tests: native (debug, sanitizers, optimised) with velmora, the
-# X11 display program, on private Xvfb screens, the fuzz corpus, the
-# benchmarks, and the Windows build under Wine on a private Xvfb screen.
+# X11 display program, on private Xvfb screens, the portable stroke core, the
+# fuzz corpus, the benchmarks, and the Windows build under Wine on a private
+# Xvfb screen.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -33,6 +34,16 @@ build release
 ctest --preset release
 build/release/bench/velmora-bench
 bash tools/in-wine-env.sh --no-wine --screen 1920x1080x24 build/release/bench/velmora-presenterbench
+
+# The portable stroke core, which every processor but x86-64 builds, on this
+# machine: the animation's tests, the golden renders and the differential
+# test hold it to the same bytes.
+step "portable stroke core: animation tests, golden renders, differential test, benchmark"
+cmake --preset portable >/dev/null
+cmake --build --preset portable -j "$JOBS" --target velmora_anim_test velmora_anim_differential_test \
+  velmora_golden_test velmora-bench
+ctest --preset portable
+build/portable/bench/velmora-bench --no-plain
 
 # The checked-in corpus (seeds, every input that ever failed, and what longer
 # runs of tools/fuzz.sh learnt) is replayed, then mutated with a fixed seed

@@ -1,7 +1,8 @@
 // The run cycle against the plain transliteration: the same seed on the
 // same canvas must give the same canvas, word for word, and the same run
 // state, variable for variable and record for record. Every way of drawing a
-// stroke is held to it: the points listed and blended by AVX2 and by SSE2,
+// stroke is held to it: the points listed and blended by each listing of the
+// build (AVX2 and SSE2, or plain C++ and NEON),
 // the weight-0 points skipped on an all-opaque canvas or visited (the flag
 // taken away), and a canvas with translucent words, which the stroke makes
 // opaque.
@@ -36,7 +37,7 @@ struct DIFFCASE {
 std::ostream& operator<<(std::ostream& OUT, const DIFFCASE& CASE) {
     const char* const KINDS[] = {"opaque canvas", "flag taken away", "translucent words"};
     return OUT << "seed " << CASE.SEED << ", " << CASE.W << "x" << CASE.H << ", " << CASE.STEPS << " steps from "
-               << CASE.STARTITERATION << ", " << (CASE.LISTING == POINTLISTINGAVX2 ? "AVX2" : "SSE2") << ", "
+               << CASE.STARTITERATION << ", " << POINTLISTINGNAME(CASE.LISTING) << ", "
                << KINDS[CASE.KIND];
 }
 
@@ -126,7 +127,7 @@ std::vector<DIFFCASE> EVERYPATH() {
                               DIFFCASE{6, 7, 5, 6000, CYCLELASTITERATION - 3000}};
     std::vector<DIFFCASE> CASES;
     for (const DIFFCASE& BASE : BASES) {
-        for (int32_t LISTING : {POINTLISTINGSSE2, POINTLISTINGAVX2}) {
+        for (int32_t LISTING : BUILTPOINTLISTINGS) {
             for (CANVASKIND KIND : {OPAQUEWORDS, FLAGTAKENAWAY, TRANSLUCENTWORDS}) {
                 DIFFCASE CASE = BASE;
                 CASE.LISTING = LISTING;

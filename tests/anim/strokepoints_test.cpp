@@ -1,4 +1,6 @@
-// The listing of a stroke's on-canvas points, by AVX2 and by SSE2, against
+// The listing of a stroke's on-canvas points, by each listing of the build
+// (SSE2 and AVX2 in the x86-64 core; plain C++, and NEON on arm64, in the
+// portable one), against
 // the point-by-point rule of the plain stroke: nearest of C x cos + X and
 // of C x sin + Y, then the canvas's inside test.
 #include <gtest/gtest.h>
@@ -93,9 +95,9 @@ TEST_P(StrokePoints, RoundsHalvesToEvenLikeThePlainStroke) {
     for (size_t K = 0; K < XS.size(); ++K) EXPECT_EQ(GOT.AT[K], CANVAS.BLOCK + 4 * W + XS[K]) << K;
 }
 
-INSTANTIATE_TEST_SUITE_P(Listings, StrokePoints, ::testing::Values(POINTLISTINGSSE2, POINTLISTINGAVX2),
+INSTANTIATE_TEST_SUITE_P(Listings, StrokePoints, ::testing::ValuesIn(BUILTPOINTLISTINGS),
                          [](const ::testing::TestParamInfo<int32_t>& INFO) {
-                             return INFO.param == POINTLISTINGAVX2 ? std::string("AVX2") : std::string("SSE2");
+                             return std::string(POINTLISTINGNAME(INFO.param));
                          });
 
 }  // namespace

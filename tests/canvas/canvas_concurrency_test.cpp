@@ -34,7 +34,7 @@ TEST(CanvasConcurrency, PresenterReadsWholeWordsWhileDrawingGoesOn) {
     bool ONLYWRITTENWORDS = true;
     while (!DONE.load() || COPIES == 0) {
         for (int32_t K = 0; K < W * H; ++K)
-            COPY[K] = std::atomic_ref<uint32_t>(const_cast<uint32_t&>(BLOCK[K])).load(std::memory_order_relaxed);
+            COPY[K] = LOADRELAXED(BLOCK + K);
         for (uint32_t WORD : COPY)
             ONLYWRITTENWORDS = ONLYWRITTENWORDS && (WORD == COLOURS[0] || WORD == COLOURS[1] ||
                                                     WORD == COLOURS[2] || WORD == COLOURS[3]);

@@ -1,3 +1,5 @@
+// The x86-64 drawing pass: SSE2 forms, and AVX2 forms beside the AVX2
+// listing.
 #include "strokeblend.h"
 
 #include <immintrin.h>
@@ -6,6 +8,10 @@
 #include "particle.h"
 #include "rounding.h"
 #include "strokepoints.h"
+
+#if !VELMORA_X86CORE
+#error "the x86-64 core is built only where corepath.h chooses it"
+#endif
 
 #pragma GCC poison rand srand
 

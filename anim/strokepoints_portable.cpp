@@ -1,0 +1,114 @@
+// The portable listings: one point at a time in plain C++, and on arm64 two
+// at a time with NEON. Both make each point as the scalar stroke does.
+#include <cstdint>
+
+#include "canvas.h"
+#include "rounding.h"
+#include "strokepointforms.h"
+#include "strokepoints.h"
+
+#if VELMORA_X86CORE
+#error "the portable core is built only where corepath.h chooses it"
+#endif
+
+#if defined(__aarch64__)
+#include <arm_neon.h>
+#endif
+
+#pragma GCC poison rand srand
+
+namespace {
+
+// The address of word (X, Y) of the block, made in unsigned integers: for a
+// point off the canvas it is never read, and nothing is undefined on the way.
+inline uint32_t* WORDADDRESS(uintptr_t BASE, uint64_t WIDTH, int32_t X, int32_t Y) {
+    const uint64_t INDEX = static_cast<uint64_t>(static_cast<int64_t>(Y)) * WIDTH + static_cast<uint64_t>(X);
+    return reinterpret_cast<uint32_t*>(BASE + static_cast<uintptr_t>(INDEX * sizeof(uint32_t)));
+}
+
+// WHOLE: every point lies on the canvas, so none is tested and CS is left
+// alone. Otherwise each point is stored at the end of the list, which moves
+// on past it only when the point lies on the canvas. Inlined into each form
+// with WHOLE constant.
+[[gnu::always_inline]] inline int32_t LISTPLAINPOINTS(double CA, double SA, double PX, double PY, int32_t COUNT,
+                                                      uint32_t** AT, double* CS, bool WHOLE) {
+    const uintptr_t BASE = reinterpret_cast<uintptr_t>(CANVAS.BLOCK);
+    const uint64_t WIDTH = static_cast<uint64_t>(CANVAS.WIDTH);
+    int32_t N = 0;
+    for (int32_t C = 0; C < COUNT; ++C) {
+        const double CD = C;
+        const int32_t X = ROUNDINT32(CA * CD + PX);
+        const int32_t Y = ROUNDINT32(SA * CD + PY);
+        AT[N] = WORDADDRESS(BASE, WIDTH, X, Y);
+        if (WHOLE) {
+            ++N;
+        } else {
+            CS[N] = CD;
+            N += ONCANVAS(X, Y) ? 1 : 0;
+        }
+    }
+    return N;
+}
+
+int32_t LISTPLAIN(double CA, double SA, double PX, double PY, int32_t COUNT, uint32_t** AT, double* CS, bool WHOLE) {
+    if (WHOLE) return LISTPLAINPOINTS(CA, SA, PX, PY, COUNT, AT, CS, true);
+    return LISTPLAINPOINTS(CA, SA, PX, PY, COUNT, AT, CS, false);
+}
+
+#if defined(__aarch64__)
+// Two points at a time: the products, sums and nearest of the plain form in
+// the two lanes of a register (the conversion rounds to nearest with ties to
+// even), and the word index Y x width + X widened to 64 bits. The entries
+// of a pair are stored at the end of the list; where only the second lies
+// on the canvas it is moved onto the first.
+[[gnu::always_inline]] inline int32_t LISTNEONPOINTS(double CA, double SA, double PX, double PY, int32_t COUNT,
+                                                     uint32_t** AT, double* CS, bool WHOLE) {
+    const float64x2_t CA2 = vdupq_n_f64(CA), SA2 = vdupq_n_f64(SA);
+    const float64x2_t PX2 = vdupq_n_f64(PX), PY2 = vdupq_n_f64(PY);
+    const uint64x2_t WBOUND = vdupq_n_u64(static_cast<uint64_t>(CANVAS.WIDTH));
+    const uint64x2_t HBOUND = vdupq_n_u64(static_cast<uint64_t>(CANVAS.HEIGHT));
+    const int32x2_t WIDTH2 = vdup_n_s32(CANVAS.WIDTH);
+    const int64x2_t BASE = vdupq_n_s64(static_cast<int64_t>(reinterpret_cast<uintptr_t>(CANVAS.BLOCK)));
+    const float64x2_t TWO = vdupq_n_f64(2.0);
+    float64x2_t CD = {0.0, 1.0};
+    int32_t N = 0;
+    for (int32_t C = 0; C < COUNT; C += 2) {
+        const int64x2_t X = vcvtnq_s64_f64(vaddq_f64(vmulq_f64(CA2, CD), PX2));
+        const int64x2_t Y = vcvtnq_s64_f64(vaddq_f64(vmulq_f64(SA2, CD), PY2));
+        const int64x2_t INDEX = vaddq_s64(vmull_s32(vmovn_s64(Y), WIDTH2), X);
+        vst1q_s64(reinterpret_cast<int64_t*>(AT + N), vaddq_s64(BASE, vshlq_n_s64(INDEX, 2)));
+        if (WHOLE) {
+            N += 2;
+        } else {
+            // Unsigned below the bound: a negative coordinate lies outside.
+            const uint64x2_t INSIDE = vandq_u64(vcltq_u64(vreinterpretq_u64_s64(X), WBOUND),
+                                                vcltq_u64(vreinterpretq_u64_s64(Y), HBOUND));
+            vst1q_f64(CS + N, CD);
+            const int32_t FIRST = vgetq_lane_u64(INSIDE, 0) != 0 ? 1 : 0;
+            const int32_t SECOND = vgetq_lane_u64(INSIDE, 1) != 0 && C + 1 < COUNT ? 1 : 0;
+            if (FIRST == 0 && SECOND != 0) {
+                AT[N] = AT[N + 1];
+                CS[N] = CS[N + 1];
+            }
+            N += FIRST + SECOND;
+        }
+        CD = vaddq_f64(CD, TWO);
+    }
+    return WHOLE ? COUNT : N;
+}
+
+int32_t LISTNEON(double CA, double SA, double PX, double PY, int32_t COUNT, uint32_t** AT, double* CS, bool WHOLE) {
+    if (WHOLE) return LISTNEONPOINTS(CA, SA, PX, PY, COUNT, AT, CS, true);
+    return LISTNEONPOINTS(CA, SA, PX, PY, COUNT, AT, CS, false);
+}
+#endif
+
+}  // namespace
+
+POINTLISTERPROC POINTLISTER(int32_t WHICH) {
+    if (WHICH == POINTLISTINGPLAIN) return LISTPLAIN;
+#if defined(__aarch64__)
+    if (WHICH == POINTLISTINGNEON) return LISTNEON;
+#endif
+    return nullptr;
+}
