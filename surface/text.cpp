@@ -4,21 +4,9 @@
 #include <cstdint>
 #include <limits>
 
-namespace {
-
-bool ISDECIMALDIGIT(char C) { return C >= '0' && C <= '9'; }
-
-bool ISHEXDIGIT(char C) {
-    return ISDECIMALDIGIT(C) || (C >= 'a' && C <= 'f') || (C >= 'A' && C <= 'F');
-}
-
-// White space of the standard decimal reader in the C locale.
-bool ISREADERSPACE(char C) { return C == ' ' || (C >= '\t' && C <= '\r'); }
-
-// Value of C as a digit of BASE (2, 8 or 16), or -1.
 int32_t DIGITVALUE(char C, int32_t BASE) {
     int32_t VALUE = -1;
-    if (ISDECIMALDIGIT(C)) {
+    if (C >= '0' && C <= '9') {
         VALUE = C - '0';
     } else if (C >= 'a' && C <= 'f') {
         VALUE = C - 'a' + 10;
@@ -27,6 +15,15 @@ int32_t DIGITVALUE(char C, int32_t BASE) {
     }
     return VALUE < BASE ? VALUE : -1;
 }
+
+namespace {
+
+bool ISDECIMALDIGIT(char C) { return C >= '0' && C <= '9'; }
+
+bool ISHEXDIGIT(char C) { return DIGITVALUE(C, 16) >= 0; }
+
+// White space of the standard decimal reader in the C locale.
+bool ISREADERSPACE(char C) { return C == ' ' || (C >= '\t' && C <= '\r'); }
 
 // "&B", "&H", "&O" or "&" followed by digits: accumulated modulo 2^64 and
 // taken as a signed 64-bit integer.

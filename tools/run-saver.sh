@@ -35,7 +35,7 @@ if [ "${1:-}" != "--in-environment" ]; then
 
   ENVIRONMENT=(--reuse-display)
   [ "$USERPREFIX" -eq 0 ] || ENVIRONMENT+=(--user-prefix)
-  exec bash tools/in-wine-env.sh "${ENVIRONMENT[@]}" bash tools/run-saver.sh --in-environment "$BUILD/host/velmora.scr" "$@"
+  exec bash tools/in-wine-env.sh "${ENVIRONMENT[@]}" bash tools/run-saver.sh --in-environment "$BUILD/host/win32/velmora.scr" "$@"
 fi
 shift
 SCR=$1

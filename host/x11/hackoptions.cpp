@@ -1,8 +1,7 @@
 #include "hackoptions.h"
 
-#include <cerrno>
-#include <cmath>
-#include <cstdlib>
+#include "optionvalues.h"
+#include "text.h"
 
 #include "velmoraversion.h"
 
@@ -40,19 +39,6 @@ int32_t BAD(std::string& MESSAGE, const std::string& TEXT) {
     return OPTIONSBAD;
 }
 
-// Digits 0-9 only, at most MAXIMUM.
-int32_t PARSEWHOLE(const std::string& TEXT, int64_t MAXIMUM, int64_t& VALUE) {
-    if (TEXT.empty()) return -1;
-    int64_t SUM = 0;
-    for (const char DIGIT : TEXT) {
-        if (DIGIT < '0' || DIGIT > '9') return -1;
-        SUM = SUM * 10 + (DIGIT - '0');
-        if (SUM > MAXIMUM) return -1;
-    }
-    VALUE = SUM;
-    return 0;
-}
-
 int32_t PARSEGEOMETRY(const std::string& TEXT, int32_t& WIDTH, int32_t& HEIGHT) {
     const size_t CROSS = TEXT.find('x');
     if (CROSS == std::string::npos) return -1;
@@ -63,26 +49,6 @@ int32_t PARSEGEOMETRY(const std::string& TEXT, int32_t& WIDTH, int32_t& HEIGHT) 
     WIDTH = static_cast<int32_t>(W);
     HEIGHT = static_cast<int32_t>(H);
     return 0;
-}
-
-// The rule of velmora-render's --seed: a finite number whose whole part fits
-// the generator's signed 64-bit truncation.
-int32_t PARSESEED(const std::string& TEXT, double& VALUE) {
-    if (TEXT.empty()) return -1;
-    errno = 0;
-    char* END = nullptr;
-    const double READ = std::strtod(TEXT.c_str(), &END);
-    if (*END != '\0' || errno == ERANGE || !std::isfinite(READ)) return -1;
-    if (std::fabs(READ) >= 9223372036854775808.0) return -1;
-    VALUE = READ;
-    return 0;
-}
-
-int32_t HEXDIGIT(char C) {
-    if (C >= '0' && C <= '9') return C - '0';
-    if (C >= 'a' && C <= 'f') return C - 'a' + 10;
-    if (C >= 'A' && C <= 'F') return C - 'A' + 10;
-    return -1;
 }
 
 // The options that stock display programs take and velmora has no use for:
@@ -109,8 +75,7 @@ const IGNOREDOPTION* FINDIGNORED(const std::string& NAME) {
 // The visual names of X programs, in any letter case. Names of visual
 // classes that velmora cannot draw on give -2.
 int32_t PARSEVISUAL(const std::string& TEXT, int32_t& KIND, uint32_t& ID) {
-    std::string NAME;
-    for (const char C : TEXT) NAME += (C >= 'A' && C <= 'Z') ? static_cast<char>(C - 'A' + 'a') : C;
+    const std::string NAME = LOWERCASE(TEXT);
     if (NAME == "default") {
         KIND = VISUALDEFAULT;
         return 0;
@@ -135,7 +100,7 @@ int32_t PARSEWINDOWID(const std::string& TEXT, uint32_t& ID) {
     if (TEXT.size() > 2 && TEXT[0] == '0' && (TEXT[1] == 'x' || TEXT[1] == 'X')) {
         if (TEXT.size() > 10) return -1;
         for (size_t K = 2; K < TEXT.size(); ++K) {
-            const int32_t DIGIT = HEXDIGIT(TEXT[K]);
+            const int32_t DIGIT = DIGITVALUE(TEXT[K], 16);
             if (DIGIT < 0) return -1;
             VALUE = VALUE * 16 + static_cast<uint64_t>(DIGIT);
         }
@@ -203,7 +168,7 @@ int32_t PARSEHACKOPTIONS(int ARGC, const char* const* ARGV, const char* SCREENSA
             OPTIONS.DISPLAYNAME = VALUE;
         } else if (NAME == "-seed") {
             if (PARSESEED(VALUE, OPTIONS.SEED) != 0) {
-                return BAD(MESSAGE, GIVEN + ": bad seed \"" + VALUE + "\" (want a finite number)");
+                return BAD(MESSAGE, GIVEN + ": bad seed \"" + VALUE + "\" (want a decimal number with |S| < 2^63, such as 42, -7.5 or 1e6)");
             }
             OPTIONS.HASSEED = -1;
         } else if (NAME == "-delay") {
@@ -230,8 +195,8 @@ int32_t PARSEHACKOPTIONS(int ARGC, const char* const* ARGV, const char* SCREENSA
                                         "\" (want default, truecolor, best, color or a visual id)");
             }
         } else {
-            if (PARSEWHOLE(VALUE, INT64_MAX / 10, OPTIONS.STEPS) != 0) {
-                return BAD(MESSAGE, GIVEN + ": bad count \"" + VALUE + "\" (want a whole number of 0 or more)");
+            if (PARSEWHOLE(VALUE, STEPSLIMIT, OPTIONS.STEPS) != 0) {
+                return BAD(MESSAGE, GIVEN + ": bad count \"" + VALUE + "\" (want a whole number from 0 to " + std::to_string(STEPSLIMIT) + ")");
             }
         }
     }

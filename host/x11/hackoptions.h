@@ -17,9 +17,10 @@
 //   - otherwise -root: the root window;
 //   - otherwise (or -window): a window of its own, WxH (1024x768 unless
 //     -geometry says otherwise).
-// -seed S seeds the animation with S (a finite number; only its whole part
-// counts) instead of the clock; -steps N draws N steps and then holds the
-// picture, so that it can be compared with velmora-render's.
+// -seed S seeds the animation with S (PARSESEED, velmora-render's rule; only
+// its whole part counts) instead of the clock; -steps N (0 to STEPSLIMIT)
+// draws N steps and then holds the picture, so that it can be compared with
+// velmora-render's.
 // -delay, -speed and -linger pace the drawing: a frame every DELAY
 // microseconds, SPEED steps in each (0: as fast as the machine goes), the
 // finished picture held LINGER seconds. -visual names the visual of a

@@ -7,10 +7,9 @@
 #include <new>
 
 #include "canvas.h"
-#include "errornumbers.h"
+#include "canvasrefusal.h"
 #include "errorstate.h"
 #include "hackinfo.h"
-#include "programend.h"
 #include "screenhack.h"
 
 namespace {
@@ -93,13 +92,6 @@ XImage* MAKEPLAINIMAGE(int32_t WIDTH, int32_t HEIGHT) {
     return IMAGE;
 }
 
-// The canvas's own code says why it was refused; the program knows only
-// error 1 for a canvas it cannot have, as the Windows saver does.
-[[noreturn]] void REFUSEHACKCANVAS() {
-    THREADERRORSTATE().ERRORNUMBER = ERRORILLEGALCALL;
-    ABORTREPORT(ERRORILLEGALCALL, CANVASREFUSEDLINE, "QZ_XScreenSaverKit");
-}
-
 }  // namespace
 
 void MAKEFRAME(int32_t WIDTH, int32_t HEIGHT) {
@@ -148,11 +140,11 @@ void MAKEHACKCANVAS() {
     if (HACKINFO.HASSHM != 0 && HACKINFO.LAYOUT.ISCANVASLAYOUT != 0) {
         XImage* IMAGE = MAKESHMIMAGE(W, H, HACKINFO.CANVASSHMINFO);
         if (IMAGE != nullptr && IMAGE->bytes_per_line == W * 4) {
-            if (OPENCANVASIN(W, H, IMAGE->data) != 0) REFUSEHACKCANVAS();
+            if (OPENCANVASIN(W, H, IMAGE->data) != 0) REFUSECANVAS("QZ_XScreenSaverKit");
             HACKINFO.CANVASIMAGE = IMAGE;
             return;
         }
         if (IMAGE != nullptr) DROPSHMIMAGE(IMAGE, HACKINFO.CANVASSHMINFO);
     }
-    if (OPENCANVAS(W, H) != 0) REFUSEHACKCANVAS();
+    if (OPENCANVAS(W, H) != 0) REFUSECANVAS("QZ_XScreenSaverKit");
 }

@@ -18,8 +18,10 @@ BAD=(
   "--root|junk|2|velmora: XSCREENSAVER_WINDOW: bad window id \"junk\" (want 0x... or decimal, not 0)"
   "|0x1fffffff|2|velmora: XSCREENSAVER_WINDOW: no window 0x1fffffff on this display"
   "-geometry 640||2|velmora: -geometry: bad size \"640\" (want WxH, each 1 to 32767)"
-  "--seed nan||2|velmora: --seed: bad seed \"nan\" (want a finite number)"
-  "-steps many||2|velmora: -steps: bad count \"many\" (want a whole number of 0 or more)"
+  "--seed nan||2|velmora: --seed: bad seed \"nan\" (want a decimal number with |S| < 2^63, such as 42, -7.5 or 1e6)"
+  "-steps many||2|velmora: -steps: bad count \"many\" (want a whole number from 0 to 922337203685477580)"
+  "-seed 0x10||2|velmora: -seed: bad seed \"0x10\" (want a decimal number with |S| < 2^63, such as 42, -7.5 or 1e6)"
+  "-steps 9223372036854775808||2|velmora: -steps: bad count \"9223372036854775808\" (want a whole number from 0 to 922337203685477580)"
   "-display :99999||1|velmora: cannot open the X display \":99999\""
 )
 for CASE in "${BAD[@]}"; do

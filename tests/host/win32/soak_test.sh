@@ -2,7 +2,7 @@
 # closed by a key. Its memory must not grow from cycle to cycle.
 # Usage: soak_test.sh VELMORA_SCR SAVERPROBE [CYCLES]
 . "$(dirname "$0")/winetest.sh"
-. "$(dirname "$0")/soakwatch.sh"
+. "$(dirname "$0")/../soakwatch.sh"
 SCR=$1 PROBE=$2 CYCLES=${3:-8}
 TOLERANCEKB=1024
 need_environment

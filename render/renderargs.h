@@ -1,18 +1,18 @@
 // The command line of velmora-render:
 //     velmora-render --seed S --size WxH --steps N --out FILE.bmp
 //     velmora-render --help        (or -h)
-// S is a decimal number: an optional sign, digits with an optional fraction,
+// S is a decimal number (PARSESEED): an optional sign, digits with an optional fraction,
 // and an optional exponent (42, -7.5, .5, 1e6), no blanks before or after;
 // once rounded to the nearest double its magnitude is below 2^63, and only
 // its whole part seeds the generator. W and H are whole numbers of 1 or more
 // (the size of the BMP file is checked by MAKEBMPHEADER), N a whole number
-// from 0 to RENDERSTEPSLIMIT. Every option is required, each once; --help or
+// from 0 to STEPSLIMIT. Every option is required, each once; --help or
 // -h in the place of an option asks for RENDERUSAGE instead.
 #pragma once
 #include <cstdint>
 #include <string>
 
-constexpr int64_t RENDERSTEPSLIMIT = 922337203685477580;  // a tenth of the 64-bit range
+#include "optionvalues.h"
 
 struct RENDERARGS {
     double SEED;

@@ -132,7 +132,7 @@ TEST(RenderArgs, TakesTheLargestStepCountItNames) {
     RENDERARGS ARGS;
     std::string MESSAGE;
     ASSERT_EQ(PARSERENDERARGS(9, ARGV, ARGS, MESSAGE), 0) << MESSAGE;
-    EXPECT_EQ(ARGS.STEPS, RENDERSTEPSLIMIT);
+    EXPECT_EQ(ARGS.STEPS, STEPSLIMIT);
     EXPECT_NE(std::string(RENDERUSAGE).find("from 0 to 922337203685477580"), std::string::npos);
 }
 

@@ -10,7 +10,7 @@
 # Uses WINEPREFIX when set (a booted prefix), else makes a fresh one. The
 # disk cases mount a small tmpfs and need root; without it they are skipped
 # with the reason printed.
-. "$(dirname "$0")/../host/winetest.sh"
+. "$(dirname "$0")/../host/win32/winetest.sh"
 RENDER=$1 PROBE=$2
 export WINEDEBUG=-all
 

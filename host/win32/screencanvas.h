@@ -5,7 +5,8 @@
 // canvas cannot be made, whatever the reason (a size of 0 or less, no memory
 // for the block), it raises error 1 "illegal function call" at line 71 of
 // QZ_ScreenSaverKit::SETUPSCREENMODE: the abort report, exit code 1. It
-// names that location itself, so it reports the same from any caller.
+// names that location itself, so it reports the same from any caller
+// (REFUSECANVAS, shared with the X11 host).
 //
 // Portable: no platform call. Main thread, before the window thread starts.
 #pragma once

@@ -1,7 +1,5 @@
 #include "renderargs.h"
 
-#include <cmath>
-#include <cstdlib>
 #include <cstring>
 
 const char RENDERUSAGE[] =
@@ -36,52 +34,6 @@ const char RENDERUSAGE[] =
     "temporary file removed and FILE left as it was.\n";
 
 namespace {
-
-// A whole decimal number made of digits only, at most MAXIMUM.
-int32_t PARSEWHOLE(const char* TEXT, int64_t MAXIMUM, int64_t& VALUE) {
-    if (*TEXT == '\0') return -1;
-    int64_t SUM = 0;
-    for (const char* AT = TEXT; *AT != '\0'; ++AT) {
-        if (*AT < '0' || *AT > '9') return -1;
-        SUM = SUM * 10 + (*AT - '0');
-        if (SUM > MAXIMUM) return -1;
-    }
-    VALUE = SUM;
-    return 0;
-}
-
-bool ISDIGIT(char C) { return C >= '0' && C <= '9'; }
-
-// The decimal form of a seed, checked before strtod reads it, because strtod
-// would also take blanks before the number, hexadecimal, "inf" and "nan".
-bool ISDECIMAL(const char* AT) {
-    if (*AT == '+' || *AT == '-') ++AT;
-    int32_t DIGITS = 0;
-    while (ISDIGIT(*AT)) ++AT, ++DIGITS;
-    if (*AT == '.') {
-        ++AT;
-        while (ISDIGIT(*AT)) ++AT, ++DIGITS;
-    }
-    if (DIGITS == 0) return false;
-    if (*AT == 'e' || *AT == 'E') {
-        ++AT;
-        if (*AT == '+' || *AT == '-') ++AT;
-        if (!ISDIGIT(*AT)) return false;
-        while (ISDIGIT(*AT)) ++AT;
-    }
-    return *AT == '\0';
-}
-
-int32_t PARSESEED(const char* TEXT, double& VALUE) {
-    if (!ISDECIMAL(TEXT)) return -1;
-    char* END = nullptr;
-    const double READ = std::strtod(TEXT, &END);
-    if (*END != '\0' || !std::isfinite(READ)) return -1;
-    // The generator takes the seed truncated to a signed 64-bit integer.
-    if (std::fabs(READ) >= 9223372036854775808.0) return -1;
-    VALUE = READ;
-    return 0;
-}
 
 int32_t PARSESIZE(const char* TEXT, int32_t& WIDTH, int32_t& HEIGHT) {
     const char* CROSS = std::strchr(TEXT, 'x');
@@ -123,7 +75,7 @@ int32_t PARSERENDERARGS(int ARGC, const char* const* ARGV, RENDERARGS& ARGS, std
             READRESULT = PARSESIZE(VALUE, ARGS.WIDTH, ARGS.HEIGHT);
         } else if (NAME == "--steps") {
             HAVE = &HAVESTEPS;
-            READRESULT = PARSEWHOLE(VALUE, RENDERSTEPSLIMIT, ARGS.STEPS);
+            READRESULT = PARSEWHOLE(VALUE, STEPSLIMIT, ARGS.STEPS);
         } else if (NAME == "--out") {
             HAVE = &HAVEOUT;
             ARGS.OUTPATH = VALUE;
@@ -136,7 +88,7 @@ int32_t PARSERENDERARGS(int ARGC, const char* const* ARGV, RENDERARGS& ARGS, std
         if (READRESULT != 0) {
             const std::string BAD = "bad " + NAME + " " + VALUE + ": ";
             if (NAME == "--size") return FAIL(MESSAGE, BAD + "want WxH, whole numbers each 1 or more");
-            if (NAME == "--steps") return FAIL(MESSAGE, BAD + "want a whole number from 0 to " + std::to_string(RENDERSTEPSLIMIT));
+            if (NAME == "--steps") return FAIL(MESSAGE, BAD + "want a whole number from 0 to " + std::to_string(STEPSLIMIT));
             if (NAME == "--seed") {
                 return FAIL(MESSAGE, BAD + "want a decimal number with |S| < 2^63, such as 42, -7.5 or 1e6");
             }
