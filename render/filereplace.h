@@ -6,16 +6,22 @@
 // - One replacement per process, made by one thread: CATCHINTERRUPTS, then
 //   OPENREPLACEMENT, WRITEREPLACEMENT as often as needed, and either
 //   FINISHREPLACEMENT or DROPREPLACEMENT.
-// - CATCHINTERRUPTS: from then on an interruption (SIGINT, SIGTERM or SIGHUP;
-//   on Windows Ctrl+C, Ctrl+Break or the console closing) removes the
-//   temporary file if there is one, writes LEAD + the interruption's name +
-//   TAIL as one line on standard error and ends the process with exit code
-//   128 + the signal number (130 for Ctrl+C and Ctrl+Break, 129 for the
-//   others). A signal that the process was started with ignored stays
-//   ignored. Once FINISHREPLACEMENT has renamed the file, interruptions wait
-//   until the process ends, so a run that put its file in place ends with 0.
+// - CATCHINTERRUPTS: from then on an interruption (SIGINT, SIGTERM, SIGHUP,
+//   SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU or SIGVTALRM; on Windows
+//   Ctrl+C, Ctrl+Break or the console closing) removes the temporary file
+//   if there is one, writes LEAD + the interruption's name + TAIL as one
+//   line on standard error and ends the process: on POSIX it dies of the
+//   signal (a shell shows 128 + its number), on Windows it exits with 130
+//   for Ctrl+C and Ctrl+Break, 129 for the console closing. A signal that
+//   the process was started with ignored stays ignored. SIGPIPE and SIGXFSZ
+//   are ignored, so that a write to a pipe without a reader or beyond the
+//   file size limit fails and is reported as a failed write. Once
+//   FINISHREPLACEMENT has renamed the file, interruptions wait until the
+//   process ends, so a run that put its file in place ends with 0.
 // - OPENREPLACEMENT refuses a TARGET that exists and is not a regular file (a
-//   folder, a device, a pipe). Then it creates the temporary file, exclusively:
+//   folder, a device, a pipe), and one that the final rename would not be
+//   allowed to replace (POSIX: another user's entry in a sticky folder).
+//   Then it creates the temporary file, exclusively:
 //   a name that exists in any form, a symbolic link included, is never opened
 //   but skipped for the next name, from TEMPPATHBESIDE(TARGET, FIRSTNONCE) on.
 //   A file that replaces TARGET gets TARGET's permission bits (POSIX); a new

@@ -14,8 +14,17 @@
 namespace {
 
 constexpr int32_t NAMEATTEMPTS = 100;
-constexpr int INTERRUPTS[] = {SIGINT, SIGTERM, SIGHUP};
-constexpr const char* INTERRUPTNAMES[] = {"SIGINT", "SIGTERM", "SIGHUP"};
+// Every signal that ends a process by default and that a process can catch,
+// but the faults, which say that the program itself went wrong, and the two
+// below that are ignored.
+constexpr int INTERRUPTS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGVTALRM};
+constexpr const char* INTERRUPTNAMES[] = {"SIGINT",  "SIGTERM", "SIGHUP",  "SIGQUIT",  "SIGUSR1",
+                                          "SIGUSR2", "SIGALRM", "SIGXCPU", "SIGVTALRM"};
+constexpr size_t INTERRUPTCOUNT = sizeof INTERRUPTS / sizeof INTERRUPTS[0];
+// Ignored, so that a write to a pipe without a reader or beyond the file
+// size limit fails with EPIPE or EFBIG and is reported like any failed
+// write, instead of ending the process with its temporary file left behind.
+constexpr int FAILEDWRITES[] = {SIGPIPE, SIGXFSZ};
 
 struct REPLACEMENT {
     std::string TARGET;
@@ -25,7 +34,7 @@ struct REPLACEMENT {
 
 REPLACEMENT PENDING{std::string(), std::string(), -1};
 volatile sig_atomic_t HAVETEMP = 0;
-std::string NOTICES[3];  // the line for each interruption, made before the handler can run
+std::string NOTICES[INTERRUPTCOUNT];  // the line for each interruption, made before the handler can run
 
 void SETINTERRUPTSBLOCKED(bool BLOCKED) {
     sigset_t SET;
@@ -34,15 +43,27 @@ void SETINTERRUPTSBLOCKED(bool BLOCKED) {
     sigprocmask(BLOCKED ? SIG_BLOCK : SIG_UNBLOCK, &SET, nullptr);
 }
 
-// Only async-signal-safe calls: unlink, write, _exit. HAVETEMP and TEMPPATH
-// change only while the interruptions are blocked, so they agree here.
+// Only async-signal-safe calls: unlink, write, sigaction, raise,
+// sigprocmask, _exit. HAVETEMP and TEMPPATH change only while the
+// interruptions are blocked, so they agree here. The process then dies of
+// the signal itself, so that its parent sees how it ended.
 void ONINTERRUPT(int SIGNAL) {
     if (HAVETEMP != 0) unlink(PENDING.TEMPPATH.c_str());
-    for (size_t K = 0; K < 3; ++K) {
+    for (size_t K = 0; K < INTERRUPTCOUNT; ++K) {
         if (INTERRUPTS[K] == SIGNAL) {
             [[maybe_unused]] const ssize_t WRITTEN = write(2, NOTICES[K].data(), NOTICES[K].size());
         }
     }
+    struct sigaction DEFAULT;
+    std::memset(&DEFAULT, 0, sizeof DEFAULT);
+    DEFAULT.sa_handler = SIG_DFL;
+    sigemptyset(&DEFAULT.sa_mask);
+    sigaction(SIGNAL, &DEFAULT, nullptr);
+    raise(SIGNAL);
+    sigset_t THISONE;
+    sigemptyset(&THISONE);
+    sigaddset(&THISONE, SIGNAL);
+    sigprocmask(SIG_UNBLOCK, &THISONE, nullptr);
     _exit(128 + SIGNAL);
 }
 
@@ -76,10 +97,24 @@ const char* KINDOF(mode_t MODE) {
     return "not a plain file";
 }
 
+// The rule that rename will apply to the entry TARGET (a symbolic link is
+// the entry itself): in a sticky folder (mode 1000, as /tmp) only the owner
+// of the entry, the owner of the folder, or root may replace it. -1 when
+// the rename may replace it, 0 when it will be refused.
+int32_t MAYREPLACE(const std::string& TARGET) {
+    const size_t LAST = TARGET.find_last_of('/');
+    const std::string FOLDER = LAST == std::string::npos ? std::string(".") : TARGET.substr(0, LAST + 1);
+    struct stat ENTRY, HOLDER;
+    if (lstat(TARGET.c_str(), &ENTRY) != 0 || stat(FOLDER.c_str(), &HOLDER) != 0) return -1;
+    const uid_t ME = geteuid();
+    if ((HOLDER.st_mode & S_ISVTX) == 0 || ME == 0 || ENTRY.st_uid == ME || HOLDER.st_uid == ME) return -1;
+    return 0;
+}
+
 }  // namespace
 
 void CATCHINTERRUPTS(const std::string& LEAD, const std::string& TAIL) {
-    for (size_t K = 0; K < 3; ++K) NOTICES[K] = LEAD + INTERRUPTNAMES[K] + TAIL + "\n";
+    for (size_t K = 0; K < INTERRUPTCOUNT; ++K) NOTICES[K] = LEAD + INTERRUPTNAMES[K] + TAIL + "\n";
     struct sigaction ACTION;
     std::memset(&ACTION, 0, sizeof ACTION);
     ACTION.sa_handler = ONINTERRUPT;
@@ -92,6 +127,11 @@ void CATCHINTERRUPTS(const std::string& LEAD, const std::string& TAIL) {
         if (sigaction(SIGNAL, nullptr, &BEFORE) == 0 && BEFORE.sa_handler == SIG_IGN) continue;
         sigaction(SIGNAL, &ACTION, nullptr);
     }
+    struct sigaction IGNORE;
+    std::memset(&IGNORE, 0, sizeof IGNORE);
+    IGNORE.sa_handler = SIG_IGN;
+    sigemptyset(&IGNORE.sa_mask);
+    for (int SIGNAL : FAILEDWRITES) sigaction(SIGNAL, &IGNORE, nullptr);
 }
 
 int32_t OPENREPLACEMENT(const std::string& TARGET, uint64_t FIRSTNONCE, std::string& MESSAGE) {
@@ -106,6 +146,11 @@ int32_t OPENREPLACEMENT(const std::string& TARGET, uint64_t FIRSTNONCE, std::str
         REPLACING = true;
     } else if (errno != ENOENT) {
         return FAIL(MESSAGE, "cannot write " + TARGET + ": " + SYSTEMTEXT(errno));
+    }
+    if (REPLACING && MAYREPLACE(TARGET) == 0) {
+        return FAIL(MESSAGE, "cannot write " + TARGET + ": " + SYSTEMTEXT(EPERM) +
+                                 " (it belongs to another user, in a sticky folder where only a file's owner"
+                                 " may replace it)");
     }
 
     // A file that replaces another starts private and takes the old file's

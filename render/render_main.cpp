@@ -11,8 +11,13 @@
 // FILE is checked and its temporary file created before anything is drawn,
 // so a path that cannot be written fails at once; the picture replaces FILE
 // only when complete (filereplace.h). Bad arguments and every failure: one
-// line on standard error, exit code 2; an interruption: one line, exit code
-// 128 + the signal number; FILE is left as it was in both cases.
+// line on standard error, exit code 2; an interruption: one line, and the
+// process dies of the signal; FILE is left as it was in both cases. Every
+// line it writes is part of its work: a progress line that cannot be written
+// (a reader gone from the pipe) ends the run as a failed write of the file
+// does; a result line or --help that cannot be written is exit code 2, with
+// the picture, already in place, kept. Descriptors 0, 1 and 2 are opened on
+// /dev/null first where they were closed, so that the file never takes one.
 //
 // For tests, VELMORA_RENDER_TEST_STOP set to "steps" or "write" makes the
 // process stop itself (SIGSTOP, where there is one) once, after the first
@@ -21,7 +26,9 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "bmpheader.h"
@@ -31,6 +38,7 @@
 #include "random.h"
 #include "renderargs.h"
 #include "runcycle.h"
+#include "standardfiles.h"
 
 namespace {
 
@@ -58,7 +66,16 @@ void STOPFORTEST(const char* POINT) {
 
 }  // namespace
 
+// Standard output flushed: -1 with MESSAGE naming what was lost when a
+// write failed (a full disk, a closed pipe).
+int32_t FLUSHOUTPUT(const char* WHAT, std::string& MESSAGE) {
+    if (std::ferror(stdout) == 0 && std::fflush(stdout) == 0) return 0;
+    MESSAGE = std::string("cannot write ") + WHAT + " to standard output: " + std::strerror(errno);
+    return -1;
+}
+
 int main(int ARGC, char** ARGV) {
+    if (OPENSTANDARDFILES() != 0) return FAILWITH("cannot open the null device for a closed standard descriptor");
     RENDERARGS ARGS;
     std::string MESSAGE;
     if (PARSERENDERARGS(ARGC, ARGV, ARGS, MESSAGE) != 0) {
@@ -67,7 +84,7 @@ int main(int ARGC, char** ARGV) {
     }
     if (ARGS.WANTSHELP != 0) {
         std::fputs(RENDERUSAGE, stdout);
-        return std::fflush(stdout) == 0 ? 0 : EXITBAD;
+        return FLUSHOUTPUT("the help text", MESSAGE) == 0 ? 0 : FAILWITH(MESSAGE);
     }
 
     unsigned char HEADER[BMPHEADERBYTES];
@@ -100,8 +117,13 @@ int main(int ARGC, char** ARGV) {
         DONE += SLICE;
         const double ELAPSED = SECONDSSINCE(START);
         if (ELAPSED - LASTREPORT >= 1.0 && DONE < ARGS.STEPS) {
-            std::fprintf(stderr, "velmora-render: %lld of %lld steps, %.1f s\n", static_cast<long long>(DONE),
-                         static_cast<long long>(ARGS.STEPS), ELAPSED);
+            if (std::fprintf(stderr, "velmora-render: %lld of %lld steps, %.1f s\n", static_cast<long long>(DONE),
+                             static_cast<long long>(ARGS.STEPS), ELAPSED) < 0) {
+                const int ERROR = errno;
+                DROPREPLACEMENT();
+                return FAILWITH("cannot write a progress line to standard error: " + std::string(std::strerror(ERROR)) +
+                                ", " + ARGS.OUTPATH + " left as it was");
+            }
             LASTREPORT = ELAPSED;
         }
     }
@@ -114,5 +136,6 @@ int main(int ARGC, char** ARGV) {
 
     std::printf("velmora-render: %lld steps, %d cycles completed, %.3f s\n", static_cast<long long>(ARGS.STEPS),
                 CYCLESCOMPLETED(STATE, PASSES), SECONDS);
+    if (FLUSHOUTPUT("the result line", MESSAGE) != 0) return FAILWITH(MESSAGE + " (" + ARGS.OUTPATH + " is written)");
     return 0;
 }

@@ -6,8 +6,10 @@
 // once rounded to the nearest double its magnitude is below 2^63, and only
 // its whole part seeds the generator. W and H are whole numbers of 1 or more
 // (the size of the BMP file is checked by MAKEBMPHEADER), N a whole number
-// from 0 to STEPSLIMIT. Every option is required, each once; --help or
-// -h in the place of an option asks for RENDERUSAGE instead.
+// from 0 to STEPSLIMIT, FILE a name ending in .bmp in any case or one
+// without an extension. Every option is required, each once; --help or -h
+// in the place of an option asks for RENDERUSAGE instead; an argument that
+// is no option where an option belongs is refused as unexpected.
 #pragma once
 #include <cstdint>
 #include <string>

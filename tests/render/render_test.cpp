@@ -62,7 +62,7 @@ TEST(RenderArgs, ReadsTheDecimalFormsOfASeed) {
 
 TEST(RenderArgs, RefusesWhatIsNotAValidValue) {
     const char* const SEEDRULE = ": want a decimal number with |S| < 2^63, such as 42, -7.5 or 1e6";
-    const char* const SIZERULE = ": want WxH, whole numbers each 1 or more";
+    const char* const SIZERULE = ": want WxH, whole numbers from 1 to 2147483647";
     const char* const STEPSRULE = ": want a whole number from 0 to 922337203685477580";
     const struct {
         const char* OPTION;
@@ -285,7 +285,7 @@ TEST_F(Renderer, HelpPrintsTheRulesAndEndsWithZero) {
         EXPECT_EQ(RESULT.OUT, RENDERUSAGE) << ARGS;
         EXPECT_EQ(RESULT.ERR, "") << ARGS;
     }
-    for (const char* RULE : {"|S| < 2^63", "4294967295", "from 0 to 922337203685477580", "folder, device or pipe is",
+    for (const char* RULE : {"|S| < 2^63", "4294967295", "from 0 to 922337203685477580", "folder, device or pipe, and another",
                              "128 + the signal number"}) {
         EXPECT_NE(std::string(RENDERUSAGE).find(RULE), std::string::npos) << RULE;
     }

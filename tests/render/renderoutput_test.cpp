@@ -1,7 +1,7 @@
 // The real renderer's output, tried as a hostile or unlucky user would:
 // links and files where its temporary file might go, targets that are not
 // files, folders and disks that cannot take the picture, two runs on one
-// path, interruptions, the longest file names. Whatever happens, the old
+// path, the longest file names (interruptions: renderhostile_test.cpp). Whatever happens, the old
 // picture survives every failure and nothing is left behind.
 #include <gtest/gtest.h>
 
@@ -120,44 +120,6 @@ TEST_F(RenderOutput, AFullDiskKeepsTheOldPicture) {
     // And one that fits is written there, so the disk was the only cause.
     EXPECT_EQ(RUN("--seed 1 --size 50x50 --steps 100 --out '" + FOLDER + "/pic.bmp'").CODE, 0);
     EXPECT_EQ(READ(FOLDER + "/pic.bmp").size(), 54u + 50 * 50 * 4);
-}
-
-// Each run stops itself at a point, is sent a signal there and let go: the
-// temporary file was there, and is gone; the old picture stays.
-TEST_F(RenderOutput, AnInterruptionRemovesTheTemporaryFileAndKeepsTheOldPicture) {
-    const struct {
-        int SIGNAL;
-        const char* NAME;
-        const char* POINT;
-        size_t TEMPBYTES;  // what the temporary file holds at that point
-    } CASES[] = {
-        {SIGINT, "SIGINT", "steps", 0},  {SIGINT, "SIGINT", "write", 54},  {SIGTERM, "SIGTERM", "steps", 0},
-        {SIGTERM, "SIGTERM", "write", 54}, {SIGHUP, "SIGHUP", "steps", 0}, {SIGHUP, "SIGHUP", "write", 54},
-    };
-    const std::string TARGET = DIR + "/pic.bmp";
-    WRITE(TARGET, OLDPICTURE);
-    for (const auto& CASE : CASES) {
-        const pid_t CHILD = START(ARGSFOR("1", TARGET), CASE.POINT, "run");
-        const ENDING STOPPED = AWAIT(CHILD);
-        ASSERT_EQ(STOPPED.KIND, 's') << CASE.POINT;
-        const std::string NAMES = LEFTOVERS();
-        const size_t TEMPAT = NAMES.find(".velmora-render-");
-        EXPECT_NE(TEMPAT, std::string::npos) << NAMES;
-        if (TEMPAT != std::string::npos) {
-            const std::string TEMP = DIR + "/" + NAMES.substr(TEMPAT, NAMES.find('\n', TEMPAT) - TEMPAT);
-            EXPECT_EQ(READ(TEMP).size(), CASE.TEMPBYTES) << CASE.POINT;
-        }
-        EXPECT_EQ(kill(CHILD, CASE.SIGNAL), 0);
-        EXPECT_EQ(kill(CHILD, SIGCONT), 0);
-        const ENDING END = AWAIT(CHILD);
-        if (END.KIND == 's') BURY(CHILD);
-        EXPECT_EQ(END.KIND, 'e') << CASE.NAME << " at " << CASE.POINT;
-        EXPECT_EQ(END.CODE, 128 + CASE.SIGNAL) << CASE.NAME << " at " << CASE.POINT;
-        EXPECT_EQ(READ(ROOT + "/run.err"),
-                  std::string("velmora-render: interrupted by ") + CASE.NAME + ", " + TARGET + " left as it was\n");
-        EXPECT_EQ(READ(TARGET), OLDPICTURE);
-        EXPECT_EQ(LEFTOVERS(), "pic.bmp\n") << CASE.NAME << " at " << CASE.POINT;
-    }
 }
 
 // One run is held inside its work while a second renders to the same path
