@@ -7,12 +7,17 @@
 #include "random.h"
 #include "runcycle.h"
 #include "screenhack.h"
+#include "standardfiles.h"
 
 // The process ends inside the calls below, never by returning: --help, a
 // bad option, a display or window that cannot be had end inside
 // STARTSCREENHACK; the presenter thread ends it when the window closes or
 // a stop signal comes; RUNCYCLE ends it once the quit flag reads -1.
+// Descriptors 0, 1 and 2 are opened on /dev/null first where they were
+// closed, so that the connection to the X server never takes one and no
+// message goes into it.
 int main(int argc, char** argv) {
+    if (OPENSTANDARDFILES() != 0) return 1;
     STARTPROCESS(argc, argv);
     NAMELOCATION("Velmora", "");
     SEEDRANDOM(TIMERSECONDS());

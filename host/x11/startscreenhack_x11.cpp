@@ -32,6 +32,7 @@ void STARTSCREENHACK(int ARGC, char** ARGV) {
     HACKINFO.DISPLAY = XOpenDisplay(OPTIONS.DISPLAYNAME.empty() ? nullptr : OPTIONS.DISPLAYNAME.c_str());
     if (HACKINFO.DISPLAY == nullptr) {
         const std::string NAME = OPTIONS.DISPLAYNAME.empty() ? XDisplayName(nullptr) : OPTIONS.DISPLAYNAME;
+        if (NAME.empty()) FAILHACK(1, "no X display to open: DISPLAY is not set (or give -display NAME)");
         FAILHACK(1, ("cannot open the X display \"" + NAME + "\"").c_str());
     }
     OPENHACKWINDOW(OPTIONS.WHERE, OPTIONS.WINDOWID, OPTIONS.WINDOWFROM.c_str(), OPTIONS.WIDTH, OPTIONS.HEIGHT);

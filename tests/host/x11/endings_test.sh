@@ -22,6 +22,7 @@ BAD=(
   "-steps many||2|velmora: -steps: bad count \"many\" (want a whole number from 0 to 922337203685477580)"
   "-seed 0x10||2|velmora: -seed: bad seed \"0x10\" (want a decimal number with |S| < 2^63, such as 42, -7.5 or 1e6)"
   "-steps 9223372036854775808||2|velmora: -steps: bad count \"9223372036854775808\" (want a whole number from 0 to 922337203685477580)"
+  "-steps 92233720368547758080||2|velmora: -steps: bad count \"92233720368547758080\" (want a whole number from 0 to 922337203685477580)"
   "-display :99999||1|velmora: cannot open the X display \":99999\""
 )
 for CASE in "${BAD[@]}"; do
