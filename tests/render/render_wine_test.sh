@@ -6,6 +6,8 @@
 # read from what Windows records, through saverprobe run (see winetest.sh):
 # the Wine process's own exit status may say 137 after an orderly end.
 #
+# The hostile callers' cases come first, as one table.
+#
 # Usage: render_wine_test.sh velmora-render.exe saverprobe.exe
 # Uses WINEPREFIX when set (a booted prefix), else makes a fresh one. The
 # disk cases mount a small tmpfs and need root; without it they are skipped
@@ -69,6 +71,39 @@ else
 fi
 check "nothing left beside them" "new.bmp pic.bmp pic.bmp.part " "$(listing "$FILES")"
 rm -f "$FILES"/*
+
+# A caller who does things wrong: no standard handles at all, counts and
+# sizes past their limits, a word where an option belongs, a name that asks
+# for another format. Run | arguments | exit code | standard error; a run
+# that succeeds must leave the same picture as a plain run, and every run
+# nothing else beside it.
+USAGE=" (usage: velmora-render --seed S --size WxH --steps N --out FILE.bmp; --help tells more)"
+render --seed 7 --size 23x17 --steps 3000 --out "$(windows_path "$WORK/reference.bmp")"
+HOSTILE=(
+  "runbare|--seed 7 --size 23x17 --steps 3000 --out @pic.bmp|0|"
+  "run|--seed 7 --size 23x17 --steps 9223372036854775808 --out @pic.bmp|2|velmora-render: bad --steps 9223372036854775808: want a whole number from 0 to 922337203685477580$USAGE"
+  "run|--seed 7 --size 2147483648x1 --steps 5 --out @pic.bmp|2|velmora-render: bad --size 2147483648x1: want WxH, whole numbers from 1 to 2147483647$USAGE"
+  "run|--seed 7 --size 23x17 --steps 5 --out @pic.bmp extra|2|velmora-render: unexpected argument extra (every value follows its option)$USAGE"
+  "run|--seed 7 --size 23x17 --steps 5 --out @pic.PNG|2|velmora-render: bad --out @pic.PNG: velmora-render writes BMP files only; want a name ending in .bmp$USAGE"
+)
+for CASE in "${HOSTILE[@]}"; do
+  IFS='|' read -r HOW ARGS WANTCODE WANTERR <<<"$CASE"
+  AT="$(windows_path "$FILES")\\"
+  ARGS=${ARGS//@/$AT} WANTERR=${WANTERR//@/$AT}
+  # shellcheck disable=SC2086
+  CODE=$(wine "$PROBE" "$HOW" 240 "$(windows_path "$(readlink -f "$RENDER")")" $ARGS </dev/null 2>"$WORK/err" |
+    recorded_exit_code)
+  ERR=$(tr -d '\r' <"$WORK/err")
+  check "$HOW $ARGS: exit code" "$WANTCODE" "$CODE"
+  check "$HOW $ARGS: standard error" "$WANTERR" "$ERR"
+  if [ "$WANTCODE" = 0 ]; then
+    if cmp -s "$FILES/pic.bmp" "$WORK/reference.bmp"; then pass "$HOW $ARGS: the whole picture"; else fail "$HOW $ARGS: not the plain run's picture"; fi
+    check "$HOW $ARGS: nothing else left" "pic.bmp " "$(listing "$FILES")"
+  else
+    check "$HOW $ARGS: nothing left" "" "$(listing "$FILES")"
+  fi
+  rm -f "$FILES"/*
+done
 
 # A folder and a device as --out: refused with the cause, nothing made.
 mkdir "$FILES/album"

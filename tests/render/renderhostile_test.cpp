@@ -11,12 +11,11 @@
 #include <string>
 #include <vector>
 
-#include <sys/resource.h>
-
 #include "renderargs.h"
 #include "rendertesting.h"
 
 #ifndef _WIN32
+#include <sys/resource.h>
 
 namespace {
 

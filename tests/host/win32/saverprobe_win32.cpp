@@ -37,6 +37,8 @@
 //                                    it) and prints "exit code N" with the
 //                                    code Windows recorded, or "exit code
 //                                    timeout"
+//   saverprobe runbare SECONDS PROGRAM ARG...  the same, with no standard
+//                                    input, output or error handle at all
 //
 // Exit code 0 when every check holds, 1 otherwise, also printed as the last
 // line "probe result N"; each failed check prints a line starting with
@@ -443,8 +445,8 @@ HWND MAKEPREVIEWHOST() {
 }
 
 // Starts ARGV[0] with the arguments that follow, %HWND% in them replaced by
-// HANDLE; the standard handles are inherited.
-bool STARTPROGRAM(int ARGC, char** ARGV, const std::string& HANDLE, PROCESS_INFORMATION& INFO) {
+// HANDLE; the standard handles are inherited, or with BARE none at all.
+bool STARTPROGRAM(int ARGC, char** ARGV, const std::string& HANDLE, PROCESS_INFORMATION& INFO, bool BARE = false) {
     std::string COMMAND = std::string("\"") + ARGV[0] + "\"";
     for (int K = 1; K < ARGC; ++K) {
         std::string ARGUMENT = ARGV[K];
@@ -455,6 +457,10 @@ bool STARTPROGRAM(int ARGC, char** ARGV, const std::string& HANDLE, PROCESS_INFO
     std::printf("command %s\n", COMMAND.c_str());
     STARTUPINFOA START{};
     START.cb = sizeof START;
+    if (BARE) {
+        START.dwFlags = STARTF_USESTDHANDLES;
+        START.hStdInput = START.hStdOutput = START.hStdError = nullptr;
+    }
     std::vector<char> LINE(COMMAND.begin(), COMMAND.end());
     LINE.push_back('\0');
     return CreateProcessA(nullptr, LINE.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &START, &INFO) != 0;
@@ -464,9 +470,9 @@ bool STARTPROGRAM(int ARGC, char** ARGV, const std::string& HANDLE, PROCESS_INFO
 // can differ: wineserver kills a process with SIGKILL when its Unix side
 // has not gone a second after the Windows process ended, as happens on a
 // busy machine.
-int RUN(int SECONDS, int ARGC, char** ARGV) {
+int RUN(int SECONDS, int ARGC, char** ARGV, bool BARE) {
     PROCESS_INFORMATION INFO{};
-    if (!STARTPROGRAM(ARGC, ARGV, "", INFO)) {
+    if (!STARTPROGRAM(ARGC, ARGV, "", INFO, BARE)) {
         std::printf("exit code none: the program did not start\n");
         return 1;
     }
@@ -573,14 +579,15 @@ int DISPATCH(int argc, char** argv) {
     if (COMMAND == "preview" && argc > 3) return PREVIEW(argc - 2, argv + 2, ENDBYDESTROY);
     if (COMMAND == "previewquit" && argc > 3) return PREVIEW(argc - 2, argv + 2, ENDBYQUIT);
     if (COMMAND == "previewhost") return PREVIEWHOST();
-    if (COMMAND == "run" && argc > 3) return RUN(std::atoi(argv[2]), argc - 3, argv + 3);
+    if (COMMAND == "run" && argc > 3) return RUN(std::atoi(argv[2]), argc - 3, argv + 3, false);
+    if (COMMAND == "runbare" && argc > 3) return RUN(std::atoi(argv[2]), argc - 3, argv + 3, true);
     if (COMMAND == "monitors") return MONITORS();
     if (COMMAND == "desktop") return DESKTOP();
     if (COMMAND == "quit") return QUIT();
     if (COMMAND == "document" && argc > 5) return DOCUMENT(argv + 2);
     std::printf(
         "usage: saverprobe fullscreen|count|monitors|desktop|quit|document L T R B|dialog|exists TITLE|closebox "
-        "TITLE|messagebox|preview SCR ARG...|previewquit SCR ARG...|previewhost|run SECONDS PROGRAM ARG...\n");
+        "TITLE|messagebox|preview SCR ARG...|previewquit SCR ARG...|previewhost|run SECONDS PROGRAM ARG...|runbare SECONDS PROGRAM ARG...\n");
     return 2;
 }
 
