@@ -1,0 +1,26 @@
+# Writes velmora.html: TEMPLATE with the module (MODULE) and the page's
+# script (SCRIPT) in place of their marker lines, into OUT.
+#   cmake -DTEMPLATE=... -DMODULE=... -DSCRIPT=... -DOUT=... -P inlinepage.cmake
+cmake_policy(VERSION 3.25)
+file(READ "${TEMPLATE}" PAGE)
+foreach(PART MODULE SCRIPT)
+  file(READ "${${PART}}" TEXT)
+  # Inside a <script> element the text must not close it.
+  string(TOLOWER "${TEXT}" LOWER)
+  string(FIND "${LOWER}" "</script" CLOSES)
+  if(NOT CLOSES EQUAL -1)
+    message(FATAL_ERROR "${${PART}} holds </script and cannot be written into the page")
+  endif()
+  if(PART STREQUAL "MODULE")
+    set(MARKER "/*@VELMORA_MODULE@*/")
+  else()
+    set(MARKER "/*@VELMORA_PAGE@*/")
+  endif()
+  string(FIND "${PAGE}" "${MARKER}" AT)
+  if(AT EQUAL -1)
+    message(FATAL_ERROR "${TEMPLATE} has no ${MARKER}")
+  endif()
+  string(REPLACE "${MARKER}" "${TEXT}" PAGE "${PAGE}")
+endforeach()
+file(WRITE "${OUT}.part" "${PAGE}")
+file(RENAME "${OUT}.part" "${OUT}")

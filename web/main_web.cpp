@@ -1,0 +1,139 @@
+// The entry of velmora.html: what the page's script calls in the module.
+// Each picture is a fresh instance of the module, so the one canvas of the
+// process is made once per picture, as in the other programs.
+//
+// The script reads the address's parameters into the module with
+// VELMORAOPTION, opens the picture with VELMORASTART, and then draws with
+// VELMORAFRAME (paced, from its animation frames) or VELMORACHUNK (flat
+// out, from timers), copying what VELMORACHANGED names onto the screen.
+// Texts come back as NUL-terminated UTF-8 that stays valid until the next
+// call that returns one.
+#include <emscripten/emscripten.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "bmpheader.h"
+#include "canvas.h"
+#include "errornumbers.h"
+#include "pageoptions.h"
+#include "pagerun.h"
+#include "random.h"
+#include "runcycle.h"
+#include "sha256.h"
+
+namespace {
+
+PAGEOPTIONS OPTIONS = DEFAULTPAGEOPTIONS();
+RUNSTATE STATE{};
+PAGERUN RUN{};
+FRAMECLOCK CLOCK{static_cast<double>(PAGEFRAMEDELAYUS) / 1000.0, 0.0, 0};
+double SEED = 0.0;
+unsigned char HEADER[BMPHEADERBYTES];
+PAGEBOX CHANGED{0, 0, -1, -1};
+std::string TEXT;
+
+const char* GIVE(const std::string& VALUE) {
+    TEXT = VALUE;
+    return TEXT.c_str();
+}
+
+// The seed as it counts: its whole part, exact.
+std::string SEEDTEXT() {
+    char BUFFER[32];
+    std::snprintf(BUFFER, sizeof BUFFER, "%.0f", std::trunc(SEED) == 0.0 ? 0.0 : std::trunc(SEED));
+    return BUFFER;
+}
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE int32_t VELMORAOPTION(const char* NAME, const char* VALUE) {
+    return SETPAGEOPTION(OPTIONS, NAME, VALUE, TEXT);
+}
+
+// The message of the last call that failed.
+EMSCRIPTEN_KEEPALIVE const char* VELMORAMESSAGE() { return TEXT.c_str(); }
+
+EMSCRIPTEN_KEEPALIVE int32_t VELMORAHASSEED() { return OPTIONS.HASSEED; }
+// The size that the address fixes, or 0 for the window's size.
+EMSCRIPTEN_KEEPALIVE int32_t VELMORAFIXEDWIDTH() { return OPTIONS.HASSIZE != 0 ? OPTIONS.WIDTH : 0; }
+EMSCRIPTEN_KEEPALIVE int32_t VELMORAFIXEDHEIGHT() { return OPTIONS.HASSIZE != 0 ? OPTIONS.HEIGHT : 0; }
+// -1 when the page draws flat out (speed 0).
+EMSCRIPTEN_KEEPALIVE int32_t VELMORAFLATOUT() { return OPTIONS.SPEED == 0 ? -1 : 0; }
+
+// Opens a WIDTH x HEIGHT canvas, seeded with the address's seed or else with
+// PAGESEED. 0, or -1 with a message.
+EMSCRIPTEN_KEEPALIVE int32_t VELMORASTART(int32_t WIDTH, int32_t HEIGHT, double PAGESEED) {
+    if (MAKEBMPHEADER(WIDTH, HEIGHT, HEADER) != 0) {
+        GIVE("a " + std::to_string(WIDTH) + "x" + std::to_string(HEIGHT) +
+             " picture is too large for a BMP file, which holds at most 4294967295 bytes");
+        return -1;
+    }
+    const int32_t CODE = OPENCANVAS(WIDTH, HEIGHT);
+    if (CODE != 0) {
+        GIVE(CODE == ERROROUTOFMEMORY ? "no memory in this browser for a " + std::to_string(WIDTH) + "x" +
+                                            std::to_string(HEIGHT) + " canvas"
+                                      : "cannot make a " + std::to_string(WIDTH) + "x" + std::to_string(HEIGHT) +
+                                            " canvas");
+        return -1;
+    }
+    SEED = OPTIONS.HASSEED != 0 ? OPTIONS.SEED : PAGESEED;
+    SEEDRANDOM(SEED);
+    STARTPAGERUN(RUN, STATE, OPTIONS.SPEED, OPTIONS.LINGER, OPTIONS.STEPS);
+    return 0;
+}
+
+// The paced page at time NOW (ms): the frames due by then. Returns the phase.
+EMSCRIPTEN_KEEPALIVE int32_t VELMORAFRAME(double NOW) {
+    const int64_t FRAMES = FRAMESDUE(CLOCK, NOW);
+    return FRAMES > 0 ? RUNPAGEFRAMES(RUN, STATE, NOW, FRAMES) : RUN.PHASE;
+}
+
+// The flat-out page: up to COUNT steps. Returns the phase.
+EMSCRIPTEN_KEEPALIVE int32_t VELMORACHUNK(double NOW, double COUNT) {
+    return RUNPAGECHUNK(RUN, STATE, NOW, static_cast<int64_t>(COUNT));
+}
+
+// Milliseconds from NOW until the rest ends; 0 outside the rest.
+EMSCRIPTEN_KEEPALIVE double VELMORAWAITMS(double NOW) {
+    return RUN.PHASE == PAGERESTING && RUN.RESTENDS > NOW ? RUN.RESTENDS - NOW : 0.0;
+}
+
+// The box changed since the last call: four words X1, Y1, X2, Y2 (both
+// corners included; X1 > X2 when nothing changed).
+EMSCRIPTEN_KEEPALIVE const int32_t* VELMORACHANGED() {
+    CHANGED = TAKEPAGECHANGES(RUN);
+    return &CHANGED.X1;
+}
+
+EMSCRIPTEN_KEEPALIVE const void* VELMORACANVAS() { return CANVASVIEW(); }
+EMSCRIPTEN_KEEPALIVE const unsigned char* VELMORABMPHEADER() { return HEADER; }
+EMSCRIPTEN_KEEPALIVE int32_t VELMORAPICTUREREADY() { return RUN.PICTUREREADY; }
+
+// The hex SHA-256 of the BMP file of the canvas as it is.
+EMSCRIPTEN_KEEPALIVE const char* VELMORAPICTURESHA256() {
+    SHA256STATE HASH;
+    SHA256START(HASH);
+    SHA256ADD(HASH, HEADER, sizeof HEADER);
+    SHA256ADD(HASH, CANVASVIEW(), static_cast<size_t>(BMPPIXELBYTES(STATE.SW, STATE.SH)));
+    char HEX[65];
+    SHA256HEX(HASH, HEX);
+    return GIVE(HEX);
+}
+
+// "velmora-SEED-WxH-STEPS", the name of the saved files, and the options of
+// velmora-render that draw the same picture.
+EMSCRIPTEN_KEEPALIVE const char* VELMORAPICTURENAME() {
+    return GIVE("velmora-" + SEEDTEXT() + "-" + std::to_string(STATE.SW) + "x" + std::to_string(STATE.SH) + "-" +
+                std::to_string(RUN.DONE));
+}
+
+EMSCRIPTEN_KEEPALIVE const char* VELMORARENDEROPTIONS() {
+    return GIVE("--seed " + SEEDTEXT() + " --size " + std::to_string(STATE.SW) + "x" + std::to_string(STATE.SH) +
+                " --steps " + std::to_string(RUN.DONE));
+}
+
+}  // extern "C"

@@ -1,0 +1,356 @@
+// The script of velmora.html: reads the address, makes one instance of the
+// module per picture, drives it from animation frames (paced) or timers
+// (flat out), copies what changed onto the canvas, and runs the bar, full
+// screen and the saving of pictures. The animation itself is all in the
+// module: this script only moves pixels and events.
+"use strict";
+(function () {
+  const DRAWING = 0;
+  const RESTING = 1;
+  const HELD = 3;
+
+  const BARSHOWNMS = 3000;      // the bar hides after this long without pointer movement
+  const LEAVEDISTANCE = 4;      // pointer movement in CSS pixels that ends full screen
+  const RESIZESETTLEMS = 300;   // a new picture once the window's size has settled
+  const CHUNKMS = 12;           // flat out: the length of a chunk while the page is seen
+  const HIDDENCHUNKMS = 200;    // and while it is hidden, when nobody waits for it
+  const FIRSTCHUNK = 2000;
+  const LARGESTCHUNK = 500000;
+
+  const stage = document.getElementById("stage");
+  const canvas = document.getElementById("picture");
+  const bar = document.getElementById("bar");
+  const statusText = document.getElementById("status");
+  const message = document.getElementById("message");
+  const pictureHash = document.getElementById("picture-sha256");
+
+  let failed = false;
+  let picture = null;     // the picture on the screen: its module instance and its state
+  let generation = 0;     // counts pictures started, so a late instance knows it is stale
+
+  function fail(text) {
+    failed = true;
+    if (picture !== null) picture.stopped = true;
+    message.textContent = "Velmora: " + text;
+    message.hidden = false;
+    bar.hidden = true;
+  }
+
+  window.addEventListener("error", function (event) {
+    fail("the page failed: " + (event.message || "an error in its script"));
+  });
+  window.addEventListener("unhandledrejection", function (event) {
+    fail("the page failed: " + String(event.reason && event.reason.message || event.reason));
+  });
+
+  const parameters = [];
+  for (const [name, value] of new URLSearchParams(window.location.search)) parameters.push([name, value]);
+
+  function randomSeed() {
+    const word = new Uint32Array(1);
+    if (window.crypto && window.crypto.getRandomValues) {
+      window.crypto.getRandomValues(word);
+    } else {
+      word[0] = Math.floor(Math.random() * 4294967296);
+    }
+    return word[0] >>> 1;
+  }
+
+  // The size of the whole window in device pixels, exact where the browser
+  // reports it (ResizeObserver), else rounded from CSS pixels.
+  let windowPixels = null;
+  function measuredWindow() {
+    if (windowPixels !== null) return windowPixels;
+    const ratio = window.devicePixelRatio || 1;
+    return { width: Math.max(1, Math.round(stage.clientWidth * ratio)),
+             height: Math.max(1, Math.round(stage.clientHeight * ratio)) };
+  }
+
+  function text(module, address) {
+    return module.UTF8ToString(address);
+  }
+
+  // A fixed size is shown whole and centred, scaled to the window.
+  function fitCanvas() {
+    if (picture === null || !picture.fixed) return;
+    const ratio = window.devicePixelRatio || 1;
+    const scale = Math.min(stage.clientWidth / picture.width, stage.clientHeight / picture.height);
+    canvas.style.width = (picture.width * scale) + "px";
+    canvas.style.height = (picture.height * scale) + "px";
+    canvas.style.imageRendering = scale * ratio > 1 ? "pixelated" : "auto";
+  }
+
+  function takeChanged(p) {
+    const at = p.module._VELMORACHANGED() >> 2;
+    const heap = p.module.HEAP32;
+    return { x1: heap[at], y1: heap[at + 1], x2: heap[at + 2], y2: heap[at + 3] };
+  }
+
+  // Copies the box that changed from the module's canvas (words 0xAARRGGBB)
+  // into the image (bytes R, G, B, A) and puts that part on the screen.
+  function show(p, whole) {
+    let box = takeChanged(p);
+    if (whole) box = { x1: 0, y1: 0, x2: p.width - 1, y2: p.height - 1 };
+    if (box.x1 > box.x2) return;
+    const source = new Uint32Array(p.module.HEAPU8.buffer, p.module._VELMORACANVAS(), p.width * p.height);
+    const target = p.words;
+    for (let y = box.y1; y <= box.y2; y++) {
+      const row = y * p.width;
+      for (let i = row + box.x1, end = row + box.x2; i <= end; i++) {
+        const word = source[i];
+        target[i] = 0xFF000000 | (word & 0x0000FF00) | ((word >>> 16) & 0xFF) | ((word & 0xFF) << 16);
+      }
+    }
+    p.context.putImageData(p.image, 0, 0, box.x1, box.y1, box.x2 - box.x1 + 1, box.y2 - box.y1 + 1);
+  }
+
+  function download(blob, name) {
+    const link = document.createElement("a");
+    link.href = URL.createObjectURL(blob);
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(function () { URL.revokeObjectURL(link.href); }, 60000);
+  }
+
+  // The BMP file is the module's header and its canvas block, byte for byte.
+  function saveBmp(p) {
+    const m = p.module;
+    const header = m.HEAPU8.slice(m._VELMORABMPHEADER(), m._VELMORABMPHEADER() + 54);
+    const pixels = new Uint8Array(m.HEAPU8.buffer, m._VELMORACANVAS(), p.width * p.height * 4);
+    download(new Blob([header, pixels], { type: "image/bmp" }), text(m, m._VELMORAPICTURENAME()) + ".bmp");
+  }
+
+  function savePng(p) {
+    show(p, true);
+    const name = text(p.module, p.module._VELMORAPICTURENAME()) + ".png";
+    canvas.toBlob(function (blob) {
+      if (blob === null) {
+        statusText.textContent = "the browser could not make the PNG file";
+      } else {
+        download(blob, name);
+      }
+    }, "image/png");
+  }
+
+  // A save asked for while the white pass runs waits for the next picture
+  // that velmora-render can make: the first step after the pass.
+  function save(kind) {
+    const p = picture;
+    if (p === null || failed) return;
+    p.pendingSave = kind;
+    saveWhenReady(p);
+  }
+
+  function saveWhenReady(p) {
+    if (p.pendingSave === null || p.module._VELMORAPICTUREREADY() === 0) return;
+    const kind = p.pendingSave;
+    p.pendingSave = null;
+    if (kind === "bmp") saveBmp(p); else savePng(p);
+  }
+
+  function held(p) {
+    show(p, false);
+    saveWhenReady(p);
+    pictureHash.textContent = text(p.module, p.module._VELMORAPICTURESHA256());
+    statusText.textContent = text(p.module, p.module._VELMORARENDEROPTIONS());
+  }
+
+  // Paced: every animation frame runs the frames of the page that are due.
+  function paced(p) {
+    function frame(now) {
+      if (p.stopped) return;
+      const phase = p.module._VELMORAFRAME(now);
+      show(p, false);
+      saveWhenReady(p);
+      if (phase === HELD) {
+        held(p);
+        return;
+      }
+      requestAnimationFrame(frame);
+    }
+    requestAnimationFrame(frame);
+  }
+
+  // Flat out: chunks of steps from timers, each about CHUNKMS long, so the
+  // page answers between them; animation frames only show the picture.
+  function flatOut(p) {
+    let count = FIRSTCHUNK;
+    function chunk() {
+      if (p.stopped) return;
+      const start = performance.now();
+      const phase = p.module._VELMORACHUNK(start, count);
+      const spent = performance.now() - start;
+      const wanted = document.hidden ? HIDDENCHUNKMS : CHUNKMS;
+      count = Math.max(FIRSTCHUNK, Math.min(LARGESTCHUNK, count * 2, Math.round(count * wanted / Math.max(spent, 1))));
+      if (phase === HELD) {
+        held(p);
+        return;
+      }
+      if (phase === DRAWING) saveWhenReady(p);
+      setTimeout(chunk, phase === RESTING ? p.module._VELMORAWAITMS(performance.now()) : 0);
+    }
+    function frame() {
+      if (p.stopped || p.done) return;
+      show(p, false);
+      requestAnimationFrame(frame);
+    }
+    setTimeout(chunk, 0);
+    requestAnimationFrame(frame);
+  }
+
+  function call(module, name, ...args) {
+    return module.ccall(name, "number", args.map(function () { return "string"; }), args);
+  }
+
+  // A new picture: a fresh instance of the module, the address's parameters
+  // read into it, the canvas made at the window's size in device pixels (or
+  // the size asked for), and the drawing started. newSeed replaces the
+  // address's seed (the New picture button); a resize keeps the seed.
+  async function startPicture(newSeed) {
+    if (failed) return;
+    const mine = ++generation;
+    const old = picture;
+    if (old !== null) old.stopped = true;
+    const module = await VelmoraModule();
+    if (mine !== generation || failed) return;
+    for (const [name, value] of parameters) {
+      if (name === "seed" && newSeed !== null) continue;
+      if (call(module, "VELMORAOPTION", name, value) !== 0) {
+        fail(text(module, module._VELMORAMESSAGE()));
+        return;
+      }
+    }
+    const fixed = module._VELMORAFIXEDWIDTH() > 0;
+    const size = fixed ? { width: module._VELMORAFIXEDWIDTH(), height: module._VELMORAFIXEDHEIGHT() } : measuredWindow();
+    let seed = newSeed;
+    if (seed === null) seed = old !== null ? old.seed : randomSeed();
+    if (module._VELMORASTART(size.width, size.height, seed) !== 0) {
+      fail(text(module, module._VELMORAMESSAGE()));
+      return;
+    }
+
+    const p = { module: module, width: size.width, height: size.height, fixed: fixed, seed: seed,
+                stopped: false, done: false, pendingSave: null, context: null, image: null, words: null };
+    canvas.width = size.width;
+    canvas.height = size.height;
+    p.context = canvas.width === size.width && canvas.height === size.height ? canvas.getContext("2d", { alpha: false }) : null;
+    try {
+      if (p.context !== null) p.image = p.context.createImageData(size.width, size.height);
+    } catch (error) {
+      p.image = null;
+    }
+    if (p.context === null || p.image === null) {
+      fail("this browser cannot show a " + size.width + "x" + size.height + " canvas");
+      return;
+    }
+    p.words = new Uint32Array(p.image.data.buffer);
+    picture = p;
+    stage.classList.toggle("fixed", fixed);
+    if (fixed) {
+      fitCanvas();
+    } else {
+      canvas.style.width = "";
+      canvas.style.height = "";
+    }
+    pictureHash.textContent = "";
+    statusText.textContent = "seed " + text(module, module._VELMORARENDEROPTIONS()).split(" ")[1] +
+                             " \u00b7 " + size.width + "\u00d7" + size.height;
+    bar.hidden = false;
+    showBar();
+    show(p, true);
+    if (module._VELMORAFLATOUT() !== 0) flatOut(p); else paced(p);
+  }
+
+  // The bar: shown while the pointer moves, hidden a few seconds after.
+  let barTimer = null;
+  function showBar() {
+    bar.classList.remove("hidden");
+    clearTimeout(barTimer);
+    barTimer = setTimeout(function () { if (!bar.matches(":hover")) bar.classList.add("hidden"); else showBar(); },
+                          BARSHOWNMS);
+  }
+
+  // Full screen behaves like the saver: any key, any button or a movement
+  // of the pointer beyond a few pixels leaves it.
+  let leaveFrom = null;
+  function fullscreenElement() {
+    return document.fullscreenElement || document.webkitFullscreenElement || null;
+  }
+  function leaveFullscreen() {
+    if (fullscreenElement() === null) return;
+    (document.exitFullscreen || document.webkitExitFullscreen).call(document);
+  }
+  const root = document.documentElement;
+  const enter = root.requestFullscreen || root.webkitRequestFullscreen;
+  const fullscreenButton = document.getElementById("fullscreen");
+  if (!enter) fullscreenButton.hidden = true;
+  fullscreenButton.addEventListener("click", function (event) {
+    leaveFrom = { x: event.screenX, y: event.screenY };
+    const asked = enter.call(root);
+    if (asked && asked.catch) asked.catch(function () { statusText.textContent = "the browser refused full screen"; });
+  });
+  function fullscreenChanged() {
+    const on = fullscreenElement() !== null;
+    document.body.classList.toggle("saver", on);
+    if (!on) {
+      leaveFrom = null;
+      showBar();
+    }
+  }
+  document.addEventListener("fullscreenchange", fullscreenChanged);
+  document.addEventListener("webkitfullscreenchange", fullscreenChanged);
+  document.addEventListener("keydown", function () { leaveFullscreen(); });
+  document.addEventListener("pointerdown", function () { leaveFullscreen(); });
+  document.addEventListener("pointermove", function (event) {
+    if (fullscreenElement() === null) {
+      showBar();
+      return;
+    }
+    if (leaveFrom === null) leaveFrom = { x: event.screenX, y: event.screenY };
+    if (Math.hypot(event.screenX - leaveFrom.x, event.screenY - leaveFrom.y) > LEAVEDISTANCE) leaveFullscreen();
+  });
+
+  document.getElementById("newpicture").addEventListener("click", function () { startPicture(randomSeed()); });
+  document.getElementById("savebmp").addEventListener("click", function () { save("bmp"); });
+  document.getElementById("savepng").addEventListener("click", function () { save("png"); });
+
+  // A new picture when the window's size in device pixels changes; a fixed
+  // size is only scaled anew.
+  let resizeTimer = null;
+  function resized() {
+    if (picture === null) return;
+    if (picture.fixed) {
+      fitCanvas();
+      return;
+    }
+    clearTimeout(resizeTimer);
+    resizeTimer = setTimeout(function () {
+      const size = measuredWindow();
+      if (picture !== null && (size.width !== picture.width || size.height !== picture.height)) startPicture(null);
+    }, RESIZESETTLEMS);
+  }
+  window.addEventListener("resize", function () { windowPixels = null; resized(); });
+  if (window.ResizeObserver) {
+    try {
+      new ResizeObserver(function (entries) {
+        const box = entries[0].devicePixelContentBoxSize;
+        if (box && box[0]) windowPixels = { width: box[0].inlineSize, height: box[0].blockSize };
+        resized();
+      }).observe(stage, { box: "device-pixel-content-box" });
+    } catch (error) {
+      // Browsers without device-pixel boxes round from CSS pixels.
+    }
+  }
+
+  if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function") {
+    fail("this browser does not run WebAssembly, which Velmora needs");
+  } else if (typeof VelmoraModule !== "function") {
+    fail("the page is incomplete: its module is missing");
+  } else {
+    startPicture(null).catch(function (error) {
+      fail("this browser cannot run Velmora's WebAssembly module (" + String(error && error.message || error) + ")");
+    });
+  }
+})();
