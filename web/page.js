@@ -151,6 +151,7 @@
   }
 
   function held(p) {
+    p.done = true;
     show(p, false);
     saveWhenReady(p);
     pictureHash.textContent = text(p.module, p.module._VELMORAPICTURESHA256());
@@ -260,6 +261,18 @@
     bar.hidden = false;
     showBar();
     show(p, true);
+    // A canvas beyond what the browser can hold takes no pixels: the first
+    // one of the white canvas is read back.
+    let shown = null;
+    try {
+      shown = p.context.getImageData(0, 0, 1, 1).data;
+    } catch (error) {
+      shown = null;
+    }
+    if (shown === null || shown[3] !== 255) {
+      fail("this browser cannot show a " + size.width + "x" + size.height + " canvas");
+      return;
+    }
     if (module._VELMORAFLATOUT() !== 0) flatOut(p); else paced(p);
   }
 

@@ -45,7 +45,7 @@ int32_t PARSEPAGESIZE(std::string_view TEXT, int32_t& WIDTH, int32_t& HEIGHT) {
 
 }  // namespace
 
-PAGEOPTIONS DEFAULTPAGEOPTIONS() { return {0, 0.0, PAGEDEFAULTSPEED, PAGEDEFAULTLINGER, -1, 0, 0, 0, 0}; }
+PAGEOPTIONS DEFAULTPAGEOPTIONS() { return {0, 0.0, DEFAULTSPEED, DEFAULTLINGER, -1, 0, 0, 0, 0}; }
 
 int32_t SETPAGEOPTION(PAGEOPTIONS& OPTIONS, std::string_view NAME, std::string_view VALUE, std::string& MESSAGE) {
     int32_t BIT = 0;
@@ -69,16 +69,14 @@ int32_t SETPAGEOPTION(PAGEOPTIONS& OPTIONS, std::string_view NAME, std::string_v
         }
         OPTIONS.HASSEED = -1;
     } else if (BIT == GIVENSPEED) {
-        if (PARSEWHOLE(VALUE, PAGESPEEDLIMIT, OPTIONS.SPEED) != 0) {
+        if (PARSEWHOLE(VALUE, LARGESTSPEED, OPTIONS.SPEED) != 0) {
             return FAIL(MESSAGE, BAD + "want steps per frame, a whole number from 0 (flat out) to " +
-                                     std::to_string(PAGESPEEDLIMIT));
+                                     std::to_string(LARGESTSPEED));
         }
     } else if (BIT == GIVENLINGER) {
-        double SECONDS = 0.0;
-        if (PARSESEED(VALUE, SECONDS) != 0 || !(SECONDS >= 0.0 && SECONDS <= PAGELINGERLIMIT)) {
-            return FAIL(MESSAGE, BAD + "want seconds, a decimal number from 0 to 60");
+        if (PARSEWHOLE(VALUE, LARGESTLINGER, OPTIONS.LINGER) != 0) {
+            return FAIL(MESSAGE, BAD + "want seconds, a whole number from 0 to " + std::to_string(LARGESTLINGER));
         }
-        OPTIONS.LINGER = SECONDS;
     } else if (BIT == GIVENSTEPS) {
         if (PARSEWHOLE(VALUE, STEPSLIMIT, OPTIONS.STEPS) != 0) {
             return FAIL(MESSAGE, BAD + "want a whole number from 0 to " + std::to_string(STEPSLIMIT));

@@ -4,10 +4,11 @@
 //
 // - seed: velmora-render's seed rule (PARSESEED); without it the page picks
 //   a seed for every picture.
-// - speed: steps per frame, a whole number from 0 to PAGESPEEDLIMIT; 0 draws
-//   flat out. Default PAGEDEFAULTSPEED.
+// - speed: steps per frame, a whole number from 0 to LARGESTSPEED; 0 draws
+//   flat out. Default DEFAULTSPEED, a frame every DEFAULTDELAY microseconds,
+//   as velmora for X11 (pacing.h).
 // - linger: seconds that a finished cycle's picture rests before the white
-//   pass, a decimal number from 0 to PAGELINGERLIMIT. Default 2.
+//   pass, a whole number from 0 to LARGESTLINGER. Default DEFAULTLINGER.
 // - steps: draw exactly N steps (0 to STEPSLIMIT) and hold the picture.
 // - size: WxH, a canvas of that size shown scaled, instead of the window's
 //   size in device pixels; the BMP file of it must fit 4294967295 bytes.
@@ -22,18 +23,13 @@
 #include <string>
 #include <string_view>
 
-constexpr int64_t PAGEDEFAULTSPEED = 700;
-constexpr int64_t PAGESPEEDLIMIT = 100000000;
-constexpr double PAGEDEFAULTLINGER = 2.0;
-constexpr double PAGELINGERLIMIT = 60.0;
-// Microseconds from the start of one frame to the next.
-constexpr int64_t PAGEFRAMEDELAYUS = 20000;
+#include "pacing.h"
 
 struct PAGEOPTIONS {
     int32_t HASSEED;  // -1 when seed was given
     double SEED;
     int64_t SPEED;
-    double LINGER;
+    int64_t LINGER;   // seconds
     int64_t STEPS;    // -1: draw for ever
     int32_t HASSIZE;  // -1 when size was given
     int32_t WIDTH;

@@ -43,20 +43,25 @@ void PASSROWS(RUNSTATE& STATE, int32_t FROM, int32_t TO) {
     }
 }
 
-// ROWS < 0: the whole pass at once.
-int32_t ADVANCE(PAGERUN& RUN, RUNSTATE& STATE, double NOW, int64_t BUDGET, int64_t ROWS) {
+// FRAMES < 0: flat out, the whole pass at once; otherwise FRAMES frames of
+// the paced pass.
+int32_t ADVANCE(PAGERUN& RUN, RUNSTATE& STATE, double NOW, int64_t BUDGET, int64_t FRAMES) {
     NAMELOCATION("Velmora", "");
     if (RUN.PHASE == PAGERESTING) {
         if (NOW < RUN.RESTENDS) return RUN.PHASE;
         RUN.PHASE = PAGEPASSING;
         RUN.PASSROW = 0;
+        RUN.PASSFRAME = 0;
         RUN.PICTUREREADY = 0;
     }
     if (RUN.PHASE == PAGEPASSING) {
-        const int64_t LEFT = static_cast<int64_t>(STATE.SH) + 1 - RUN.PASSROW;
-        const int32_t TO = RUN.PASSROW + static_cast<int32_t>(ROWS < 0 || ROWS > LEFT ? LEFT : ROWS);
+        const int64_t ROWS = static_cast<int64_t>(STATE.SH) + 1;
+        RUN.PASSFRAME = FRAMES < 0 ? PAGEPASSFRAMES : std::min<int64_t>(RUN.PASSFRAME + FRAMES, PAGEPASSFRAMES);
+        const int32_t TO = static_cast<int32_t>(ROWS * RUN.PASSFRAME / PAGEPASSFRAMES);
         PASSROWS(STATE, RUN.PASSROW, TO);
-        if (RUN.PASSROW < STATE.SH) ADDBOX(RUN.CHANGED, 0, RUN.PASSROW, STATE.SW - 1, std::min(TO, STATE.SH) - 1);
+        if (RUN.PASSROW < std::min(TO, STATE.SH)) {
+            ADDBOX(RUN.CHANGED, 0, RUN.PASSROW, STATE.SW - 1, std::min(TO, STATE.SH) - 1);
+        }
         RUN.PASSROW = TO;
         if (RUN.PASSROW > STATE.SH) {
             ++RUN.PASSES;
@@ -92,13 +97,12 @@ void STARTPAGERUN(PAGERUN& RUN, RUNSTATE& STATE, int64_t SPEED, double LINGERSEC
     NAMELOCATION("Velmora", "");
     STARTRUN(STATE);
     STARTCYCLE(STATE);
-    const int32_t PASSROWS = (STATE.SH + 1 + PAGEPASSFRAMES - 1) / PAGEPASSFRAMES;
-    RUN = {SPEED, LINGERSECONDS * 1000.0, STEPS, 0, 0, STEPS == 0 ? PAGEHELD : PAGEDRAWING, 0.0, 0, PASSROWS, -1,
+    RUN = {SPEED, LINGERSECONDS * 1000.0, STEPS, 0, 0, STEPS == 0 ? PAGEHELD : PAGEDRAWING, 0.0, 0, 0, -1,
            {0, 0, STATE.SW - 1, STATE.SH - 1}};
 }
 
 int32_t RUNPAGEFRAMES(PAGERUN& RUN, RUNSTATE& STATE, double NOW, int64_t FRAMES) {
-    return ADVANCE(RUN, STATE, NOW, FRAMES * RUN.SPEED, FRAMES * RUN.PASSROWSPERFRAME);
+    return ADVANCE(RUN, STATE, NOW, FRAMES * RUN.SPEED, FRAMES);
 }
 
 int32_t RUNPAGECHUNK(PAGERUN& RUN, RUNSTATE& STATE, double NOW, int64_t COUNT) {

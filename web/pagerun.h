@@ -54,7 +54,7 @@ struct PAGERUN {
     int32_t PHASE;
     double RESTENDS;      // when the rest ends, on the caller's clock
     int32_t PASSROW;      // the next row of the white pass
-    int32_t PASSROWSPERFRAME;
+    int64_t PASSFRAME;    // frames of the pass made
     int32_t PICTUREREADY;
     PAGEBOX CHANGED;
 };

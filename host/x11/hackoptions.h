@@ -38,6 +38,8 @@
 #include <cstdint>
 #include <string>
 
+#include "pacing.h"
+
 constexpr int32_t DRAWOWNWINDOW = 0;
 constexpr int32_t DRAWROOT = 1;
 constexpr int32_t DRAWGIVENWINDOW = 2;
@@ -50,13 +52,6 @@ constexpr int32_t VISUALDEFAULT = 0;
 constexpr int32_t VISUALTRUECOLOR = 1;  // the deepest TrueColor visual of the screen
 constexpr int32_t VISUALBYID = 2;
 
-// Pacing: the defaults, and the largest values taken.
-constexpr int64_t DEFAULTDELAY = 20000;
-constexpr int64_t LARGESTDELAY = 10000000;
-constexpr int32_t DEFAULTSPEED = 600;
-constexpr int32_t LARGESTSPEED = 1000001;
-constexpr int32_t DEFAULTLINGER = 2;
-constexpr int32_t LARGESTLINGER = 60;
 
 constexpr int32_t OWNWINDOWWIDTH = 1024;
 constexpr int32_t OWNWINDOWHEIGHT = 768;

@@ -1,0 +1,372 @@
+#!/usr/bin/python3
+"""velmora.html in real headless Chromium against the real velmora-render.
+
+    page_test.py PAGEFOLDER VELMORA-RENDER [--screenshot FILE.png]
+
+PAGEFOLDER is build/web (velmora.html); it is served from a local HTTP
+server on 127.0.0.1 (a free port) and opened over file:// too. Each case
+prints PASS or FAIL; the exit code is 0 when every case passes.
+
+- The exactness table: with seed, size, steps and speed=0 in the address the
+  page puts the SHA-256 of the BMP file it saves into #picture-sha256, read
+  through --dump-dom under a virtual time budget; it must be the hash of
+  velmora-render's file for the same seed, size and steps.
+- Bad parameters and canvases the browser cannot have: the one-line message.
+- In real time through the DevTools protocol (frames at 60 a second): the
+  page at its defaults fills the window in device pixels, draws and goes on
+  drawing; the paced page holds velmora-render's picture after its steps; a
+  new window size makes a new picture; full screen ends on a key and on a
+  pointer movement beyond a few pixels, not on a smaller one.
+
+Every wait is a deadline for a condition; every browser's whole process
+group is ended.
+"""
+import base64
+import contextlib
+import functools
+import hashlib
+import http.server
+import json
+import os
+import re
+import signal
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import urllib.parse
+import urllib.request
+
+import websocket
+
+BROWSER = "chromium-headless-shell"
+# Virtual milliseconds for a --dump-dom run: far more than any case needs,
+# since virtual time jumps over the waits of an idle page.
+VIRTUALBUDGET = 3600000
+RUNDEADLINE = 180
+
+# seed, size, steps: the smallest canvas, sizes of screens and odd ones,
+# seeds with fractions, signs and beyond 32 bits, no step at all, a whole
+# cycle, and a picture after the white pass that follows a cycle.
+EXACTNESS = [
+    ("1", "1x1", 1000),
+    ("0", "7x1000", 50000),
+    ("99", "800x600", 0),
+    ("4294967297", "333x77", 250000),
+    ("9.2e18", "640x480", 300000),
+    ("12345", "1920x1080", 1000001),
+    ("-7.5", "1280x720", 1000005),
+]
+# The cases also opened from the folder over file://.
+FROMFILE = [("-7.5", "1280x720", 1000005), ("4294967297", "333x77", 250000)]
+
+BADADDRESSES = [
+    ("seed=abc", "bad seed=abc: want a decimal number"),
+    ("speed=-1", "bad speed=-1: want steps per frame"),
+    ("linger=61", "bad linger=61: want seconds"),
+    ("steps=1e3", "bad steps=1e3: want a whole number"),
+    ("size=0x5", "bad size=0x5: want WxH"),
+    ("size=40000x30000", "too large for a BMP file"),
+    ("sed=5", 'unknown parameter "sed"'),
+    ("seed=1&seed=2", "parameter seed given twice"),
+    ("size=25000x25000&steps=1", "no memory in this browser for a 25000x25000 canvas"),
+    ("size=70000x2&steps=1", "this browser cannot show a 70000x2 canvas"),
+]
+
+FAILURES = []
+
+
+def report(name, ok, detail=""):
+    print(("PASS " if ok else "FAIL ") + name + ("" if ok else ": " + detail), flush=True)
+    if not ok:
+        FAILURES.append(name)
+
+
+def deadline_wait(condition, seconds, step=0.05):
+    """The first true value of condition() within seconds, else None."""
+    end = time.monotonic() + seconds
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() >= end:
+            return None
+        time.sleep(step)
+
+
+def end_group(process):
+    """Ends the browser's whole process group: the headless shell outlives SIGTERM."""
+    with contextlib.suppress(ProcessLookupError):
+        os.killpg(process.pid, signal.SIGKILL)
+    process.wait()
+
+
+def browser_command(profile, *extra):
+    return [BROWSER, "--no-sandbox", "--disable-gpu", "--no-first-run", "--hide-scrollbars", "--mute-audio",
+            "--user-data-dir=" + profile, *extra]
+
+
+def dump_dom(url, window="800,600"):
+    """The page's DOM after its virtual time budget, or None after the deadline."""
+    with tempfile.TemporaryDirectory() as profile:
+        process = subprocess.Popen(
+            browser_command(profile, "--window-size=" + window, "--virtual-time-budget=%d" % VIRTUALBUDGET,
+                            "--dump-dom", url),
+            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL, start_new_session=True)
+        try:
+            out, _ = process.communicate(timeout=RUNDEADLINE)
+            return out.decode("utf-8", "replace")
+        except subprocess.TimeoutExpired:
+            return None
+        finally:
+            end_group(process)
+
+
+def element_text(dom, tag, ident):
+    match = re.search(r'<%s id="%s"[^>]*>([^<]*)</%s>' % (tag, ident, tag), dom or "")
+    return None if match is None else match.group(1)
+
+
+def html_text(text):
+    return text.replace("&amp;", "&").replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", '"')
+
+
+@functools.lru_cache(maxsize=None)
+def rendered_sha256(render, seed, size, steps):
+    with tempfile.TemporaryDirectory() as folder:
+        out = os.path.join(folder, "picture.bmp")
+        subprocess.run([render, "--seed", seed, "--size", size, "--steps", str(steps), "--out", out],
+                       check=True, stdout=subprocess.DEVNULL)
+        with open(out, "rb") as bmp:
+            return hashlib.sha256(bmp.read()).hexdigest()
+
+
+def address(base, **parameters):
+    return base + "?" + urllib.parse.urlencode(parameters)
+
+
+def check_exactness(render, base, cases, how):
+    for seed, size, steps in cases:
+        name = "%s: seed %s, %s, %d steps, flat out" % (how, seed, size, steps)
+        dom = dump_dom(address(base, seed=seed, size=size, steps=steps, speed=0))
+        got = element_text(dom, "output", "picture-sha256")
+        wanted = rendered_sha256(render, seed, size, steps)
+        message = element_text(dom, "div", "message")
+        report(name, got == wanted, "page %r, velmora-render %s, message %r" % (got, wanted, message))
+
+
+def check_bad_addresses(base):
+    for query, says in BADADDRESSES:
+        dom = dump_dom(base + "?" + query)
+        message = html_text(element_text(dom, "div", "message") or "")
+        shown = re.search(r'<div id="message"[^>]*hidden', dom or "") is None
+        hashed = element_text(dom, "output", "picture-sha256")
+        report("message for ?" + query, shown and says in message and "\n" not in message and not hashed,
+               "message %r (shown %s), hash %r" % (message, shown, hashed))
+
+
+def screenshot_look(png):
+    """Width, height and the darkest grey level (0 black .. 1 white) of a PNG."""
+    shown = subprocess.run(["convert", "png:-", "-colorspace", "Gray", "-format", "%w %h %[fx:minima]", "info:"],
+                           input=png, stdout=subprocess.PIPE, check=True).stdout.decode().split()
+    return int(shown[0]), int(shown[1]), float(shown[2])
+
+
+class DevTools:
+    """One page of a browser driven in real time through the DevTools protocol."""
+
+    def __init__(self, profile, width, height, scale):
+        self.process = subprocess.Popen(
+            browser_command(profile, "--remote-debugging-port=0", "--window-size=%d,%d" % (width, height),
+                            "--force-device-scale-factor=%s" % scale, "about:blank"),
+            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, stdin=subprocess.DEVNULL, start_new_session=True)
+        self.socket = None
+        self.counter = 0
+        lines = []
+        reader = threading.Thread(target=self._read_stderr, args=(lines,), daemon=True)
+        reader.start()
+        found = deadline_wait(lambda: next((l for l in lines if "DevTools listening on" in l), None), 30)
+        if found is None:
+            raise RuntimeError("the browser gave no DevTools address")
+        port = re.search(r"ws://127\.0\.0\.1:(\d+)/", found).group(1)
+        page = deadline_wait(lambda: self._page_target(port), 30)
+        if page is None:
+            raise RuntimeError("the browser has no page")
+        self.socket = websocket.create_connection(page, timeout=30)
+
+    def _read_stderr(self, lines):
+        for raw in self.process.stderr:
+            lines.append(raw.decode("utf-8", "replace"))
+
+    @staticmethod
+    def _page_target(port):
+        try:
+            with urllib.request.urlopen("http://127.0.0.1:%s/json/list" % port, timeout=5) as answer:
+                targets = json.load(answer)
+        except OSError:
+            return None
+        return next((t["webSocketDebuggerUrl"] for t in targets if t.get("type") == "page"), None)
+
+    def send(self, method, **params):
+        self.counter += 1
+        self.socket.send(json.dumps({"id": self.counter, "method": method, "params": params}))
+        while True:
+            answer = json.loads(self.socket.recv())
+            if answer.get("id") == self.counter:
+                if "error" in answer:
+                    raise RuntimeError("%s: %s" % (method, answer["error"]))
+                return answer.get("result", {})
+
+    def evaluate(self, expression):
+        result = self.send("Runtime.evaluate", expression=expression, returnByValue=True, awaitPromise=True)
+        if "exceptionDetails" in result:
+            raise RuntimeError("%s: %s" % (expression, result["exceptionDetails"]))
+        return result["result"].get("value")
+
+    def open(self, url):
+        self.send("Page.enable")
+        self.send("Page.navigate", url=url)
+        deadline_wait(lambda: self.evaluate("document.readyState") == "complete", 30)
+
+    def screenshot(self):
+        return base64.b64decode(self.send("Page.captureScreenshot", format="png")["data"])
+
+    def mouse(self, kind, x, y, button="none"):
+        self.send("Input.dispatchMouseEvent", type=kind, x=x, y=y, button=button, clickCount=1 if button != "none" else 0)
+
+    def close(self):
+        if self.socket is not None:
+            with contextlib.suppress(Exception):
+                self.socket.close()
+        end_group(self.process)
+
+
+# A digest of what the canvas shows, and how much of it is not white.
+CANVASLOOK = """(() => {
+  const c = document.getElementById('picture');
+  const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+  let hash = 0, inked = 0;
+  for (let i = 0; i < d.length; i += 4) {
+    if (d[i] !== 255 || d[i + 1] !== 255 || d[i + 2] !== 255) inked++;
+    hash = (hash * 31 + d[i] + 7 * d[i + 1] + 13 * d[i + 2]) | 0;
+  }
+  return {width: c.width, height: c.height, inked: inked, hash: hash};
+})()"""
+
+
+def check_real_time(render, base, screenshot):
+    with tempfile.TemporaryDirectory() as profile:
+        page = DevTools(profile, 800, 600, "1.5")
+        try:
+            page.open(base)
+            first = deadline_wait(lambda: (lambda look: look if look["inked"] > 0 else None)(page.evaluate(CANVASLOOK)), 30)
+            report("defaults: the canvas fills the window in device pixels and is drawn",
+                   first is not None and first["width"] == 1200 and first["height"] == 900, "canvas %r" % first)
+            if first is not None:
+                later = deadline_wait(lambda: (lambda look: look if look["hash"] != first["hash"]
+                                               and look["inked"] > first["inked"] else None)(page.evaluate(CANVASLOOK)), 30)
+                report("defaults: the picture goes on growing", later is not None, "canvas stays %r" % first)
+            look = screenshot_look(page.screenshot())
+            report("defaults: the screenshot shows the page in device pixels with the drawing on it",
+                   look[:2] == (1200, 900) and look[2] < 0.5, "screenshot width, height, darkest %r" % (look,))
+            hidden = deadline_wait(lambda: page.evaluate("document.getElementById('bar').classList.contains('hidden')"), 15)
+            report("the bar hides without pointer movement", bool(hidden), "bar still shown")
+            page.mouse("mouseMoved", 300, 300)
+            shown = deadline_wait(lambda: not page.evaluate("document.getElementById('bar').classList.contains('hidden')"), 5)
+            report("the bar comes back when the pointer moves", bool(shown), "bar still hidden")
+            if screenshot:
+                with open(screenshot, "wb") as out:
+                    out.write(page.screenshot())
+
+            # 640 x 480 CSS pixels at the scale of 1.5 that the browser keeps.
+            page.send("Emulation.setDeviceMetricsOverride", width=640, height=480, deviceScaleFactor=0, mobile=False)
+            resized = deadline_wait(lambda: page.evaluate("[document.getElementById('picture').width,"
+                                                          " document.getElementById('picture').height]") == [960, 720], 15)
+            report("a new window size makes a new picture of that size", bool(resized),
+                   "canvas %r" % page.evaluate(CANVASLOOK))
+            page.send("Emulation.clearDeviceMetricsOverride")
+
+            seed, size, steps = "5", "320x240", 6000
+            page.open(address(base, seed=seed, size=size, steps=steps))
+            got = deadline_wait(lambda: page.evaluate("document.getElementById('picture-sha256').textContent"), 30)
+            wanted = rendered_sha256(render, seed, size, steps)
+            report("paced at the default speed: seed 5, 320x240, 6000 steps", got == wanted,
+                   "page %r, velmora-render %s" % (got, wanted))
+        finally:
+            page.close()
+    # Full screen at a scale of 1, where the headless screen and the window
+    # have the same pixels, so the pointer stays where it was.
+    with tempfile.TemporaryDirectory() as profile:
+        page = DevTools(profile, 800, 600, "1")
+        try:
+            page.open(base)
+            check_fullscreen(page)
+        finally:
+            page.close()
+
+
+def check_fullscreen(page):
+    box = page.evaluate("(() => { const r = document.getElementById('fullscreen').getBoundingClientRect();"
+                        " return [r.left + r.width / 2, r.top + r.height / 2]; })()")
+    fullscreen = "document.fullscreenElement !== null"
+
+    def enter():
+        page.mouse("mouseMoved", box[0], box[1])
+        page.mouse("mousePressed", box[0], box[1], "left")
+        page.mouse("mouseReleased", box[0], box[1], "left")
+        return deadline_wait(lambda: page.evaluate(fullscreen), 10)
+
+    if not enter():
+        report("full screen from the bar", False, "the page did not enter full screen")
+        return
+    page.mouse("mouseMoved", box[0] + 2, box[1] + 2)
+    # A movement within the few pixels allowed keeps full screen; a frame
+    # later it is still on.
+    still = page.evaluate("new Promise(r => requestAnimationFrame(() => r(document.fullscreenElement !== null)))")
+    page.mouse("mouseMoved", box[0] + 30, box[1] + 2)
+    left = deadline_wait(lambda: not page.evaluate(fullscreen), 10)
+    report("full screen stays on a pointer movement of 2 pixels and ends on one of 30", still and bool(left),
+           "after 2 pixels: %s, after 30: %s" % (still, left))
+    if not enter():
+        report("full screen ends on a key", False, "the page did not enter full screen again")
+        return
+    page.send("Input.dispatchKeyEvent", type="keyDown", key="a", code="KeyA", text="a")
+    page.send("Input.dispatchKeyEvent", type="keyUp", key="a", code="KeyA")
+    report("full screen ends on a key", bool(deadline_wait(lambda: not page.evaluate(fullscreen), 10)),
+           "still full screen")
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+def main(argv):
+    if len(argv) not in (3, 5) or (len(argv) == 5 and argv[3] != "--screenshot"):
+        print(__doc__)
+        return 2
+    folder = os.path.abspath(argv[1])
+    render = os.path.abspath(argv[2])
+    screenshot = argv[4] if len(argv) == 5 else None
+    page = os.path.join(folder, "velmora.html")
+    if not os.path.isfile(page):
+        print("FAIL no page at " + page)
+        return 1
+
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(QuietHandler, directory=folder))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    base = "http://127.0.0.1:%d/velmora.html" % server.server_address[1]
+    try:
+        check_exactness(render, base, EXACTNESS, "http")
+        check_exactness(render, "file://" + urllib.parse.quote(page), FROMFILE, "file")
+        check_bad_addresses(base)
+        check_real_time(render, base, screenshot)
+    finally:
+        server.shutdown()
+    print("%d failed" % len(FAILURES) if FAILURES else "all passed")
+    return 1 if FAILURES else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
