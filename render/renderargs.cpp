@@ -52,18 +52,6 @@ const char RENDERUSAGE[] =
 
 namespace {
 
-int32_t PARSESIZE(const char* TEXT, int32_t& WIDTH, int32_t& HEIGHT) {
-    const char* CROSS = std::strchr(TEXT, 'x');
-    if (CROSS == nullptr) return -1;
-    const std::string W(TEXT, CROSS);
-    int64_t WV = 0, HV = 0;
-    if (PARSEWHOLE(W.c_str(), INT32_MAX, WV) != 0 || PARSEWHOLE(CROSS + 1, INT32_MAX, HV) != 0) return -1;
-    if (WV < 1 || HV < 1) return -1;
-    WIDTH = static_cast<int32_t>(WV);
-    HEIGHT = static_cast<int32_t>(HV);
-    return 0;
-}
-
 int32_t FAIL(std::string& MESSAGE, const std::string& TEXT) {
     MESSAGE = TEXT;
     return -1;

@@ -57,3 +57,16 @@ int32_t PARSESEED(std::string_view TEXT, double& VALUE) {
     VALUE = READ;
     return 0;
 }
+
+int32_t PARSESIZE(std::string_view TEXT, int32_t& WIDTH, int32_t& HEIGHT) {
+    const size_t CROSS = TEXT.find('x');
+    if (CROSS == std::string_view::npos) return -1;
+    int64_t W = 0, H = 0;
+    if (PARSEWHOLE(TEXT.substr(0, CROSS), INT32_MAX, W) != 0 || PARSEWHOLE(TEXT.substr(CROSS + 1), INT32_MAX, H) != 0) {
+        return -1;
+    }
+    if (W < 1 || H < 1) return -1;
+    WIDTH = static_cast<int32_t>(W);
+    HEIGHT = static_cast<int32_t>(H);
+    return 0;
+}

@@ -15,6 +15,9 @@
 // that rounds to 0 (1e-400) is the seed 0. 0 with VALUE set, or -1 with
 // VALUE unchanged.
 //
+// PARSESIZE(TEXT, WIDTH, HEIGHT): "WxH", W and H whole numbers (PARSEWHOLE)
+// from 1 to INT32_MAX. 0 with both set, or -1 with both unchanged.
+//
 // Implemented once, in portable C++.
 #pragma once
 #include <cstdint>
@@ -26,3 +29,4 @@ constexpr int64_t STEPSLIMIT = 922337203685477580;
 
 int32_t PARSEWHOLE(std::string_view TEXT, int64_t MAXIMUM, int64_t& VALUE);
 int32_t PARSESEED(std::string_view TEXT, double& VALUE);
+int32_t PARSESIZE(std::string_view TEXT, int32_t& WIDTH, int32_t& HEIGHT);

@@ -45,6 +45,15 @@ cmake --build --preset portable -j "$JOBS" --target velmora_anim_test velmora_an
 ctest --preset portable
 build/portable/bench/velmora-bench --no-plain
 
+# The web page, built for WebAssembly, in headless Chromium against the
+# optimised velmora-render; then the benchmark in WebAssembly under Node
+# beside the native one. Debian's python3 runs the browser tests, since it
+# has python3-websocket.
+step "web page: build, tests in headless Chromium, WebAssembly benchmark"
+build web
+/usr/bin/python3 tests/web/page_test.py build/web build/release/render/velmora-render
+bash bench/wasmratio.sh build/release/bench/velmora-bench build/web/bench/velmora-bench.js
+
 # The checked-in corpus (seeds, every input that ever failed, and what longer
 # runs of tools/fuzz.sh learnt) is replayed, then mutated with a fixed seed
 # for a fixed number of runs: the same commit always gives the same answer.

@@ -30,19 +30,6 @@ std::string SHOWVALUE(std::string_view VALUE) {
     return SHOWN;
 }
 
-int32_t PARSEPAGESIZE(std::string_view TEXT, int32_t& WIDTH, int32_t& HEIGHT) {
-    const size_t CROSS = TEXT.find('x');
-    if (CROSS == std::string_view::npos) return -1;
-    int64_t W = 0, H = 0;
-    if (PARSEWHOLE(TEXT.substr(0, CROSS), INT32_MAX, W) != 0 || PARSEWHOLE(TEXT.substr(CROSS + 1), INT32_MAX, H) != 0) {
-        return -1;
-    }
-    if (W < 1 || H < 1) return -1;
-    WIDTH = static_cast<int32_t>(W);
-    HEIGHT = static_cast<int32_t>(H);
-    return 0;
-}
-
 }  // namespace
 
 PAGEOPTIONS DEFAULTPAGEOPTIONS() { return {0, 0.0, DEFAULTSPEED, DEFAULTLINGER, -1, 0, 0, 0, 0}; }
@@ -82,7 +69,7 @@ int32_t SETPAGEOPTION(PAGEOPTIONS& OPTIONS, std::string_view NAME, std::string_v
             return FAIL(MESSAGE, BAD + "want a whole number from 0 to " + std::to_string(STEPSLIMIT));
         }
     } else {
-        if (PARSEPAGESIZE(VALUE, OPTIONS.WIDTH, OPTIONS.HEIGHT) != 0) {
+        if (PARSESIZE(VALUE, OPTIONS.WIDTH, OPTIONS.HEIGHT) != 0) {
             return FAIL(MESSAGE, BAD + "want WxH, whole numbers each 1 or more");
         }
         unsigned char HEADER[BMPHEADERBYTES];

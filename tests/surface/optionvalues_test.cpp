@@ -200,4 +200,35 @@ TEST(OptionValues, WholeNumbersAtTheEdgeOfTheirLimit) {
     }
 }
 
+// The size of velmora-render and the web page: whole numbers on both sides
+// of one "x", each 1 to INT32_MAX.
+TEST(OptionValues, OneSizeRule) {
+    const struct {
+        const char* TEXT;
+        int32_t GOOD;
+        int32_t WIDTH;
+        int32_t HEIGHT;
+    } CASES[] = {
+        {"1x1", 0, 1, 1},
+        {"1920x1080", 0, 1920, 1080},
+        {"2147483647x02", 0, INT32_MAX, 2},
+        {"2147483648x2", -1, 0, 0},
+        {"0x5", -1, 0, 0},
+        {"5x0", -1, 0, 0},
+        {"640", -1, 0, 0},
+        {"x480", -1, 0, 0},
+        {"640x", -1, 0, 0},
+        {"640x480x2", -1, 0, 0},
+        {"640X480", -1, 0, 0},
+        {" 640x480", -1, 0, 0},
+        {"+640x480", -1, 0, 0},
+    };
+    for (const auto& CASE : CASES) {
+        int32_t WIDTH = 0, HEIGHT = 0;
+        EXPECT_EQ(PARSESIZE(CASE.TEXT, WIDTH, HEIGHT), CASE.GOOD) << CASE.TEXT;
+        EXPECT_EQ(WIDTH, CASE.WIDTH) << CASE.TEXT;
+        EXPECT_EQ(HEIGHT, CASE.HEIGHT) << CASE.TEXT;
+    }
+}
+
 }  // namespace
