@@ -44,72 +44,33 @@ if [ "$#" -eq 0 ]; then
 fi
 [ "${#SCREENS[@]}" -gt 0 ] || SCREENS=(1024x768x24)
 
-WORK=$(mktemp -d)
-XVFBPID=""
-cleanup() {
-  if [ "$WINE" -eq 1 ] && [ "$USERPREFIX" -eq 0 ]; then wineserver -k 2>/dev/null || true; fi
-  if [ -n "$XVFBPID" ]; then
-    kill "$XVFBPID" 2>/dev/null || true
-    wait "$XVFBPID" 2>/dev/null || true
-  fi
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
+. "$(dirname "$0")/../tests/lib/testenv.sh"
 trap 'exit 130' INT
 trap 'exit 143' TERM
-
-# Starts Xvfb on display :$1. Xvfb writes the display number to the file
-# once it accepts connections; it exits at once when another server holds
-# the display. Returns 0 when the screen is ready. With -noreset it keeps
-# running as it is when its last client leaves; a reset would drop a
-# connection still in its setup, such as a program starting just then.
-start_xvfb() {
-  local SCREENARGS=() K DEADLINE
-  for K in "${!SCREENS[@]}"; do SCREENARGS+=(-screen "$K" "${SCREENS[$K]}"); done
-  : >"$WORK/displayready"
-  Xvfb ":$1" "${SCREENARGS[@]}" "${XVFBARGS[@]}" -nolisten tcp -noreset -displayfd 3 \
-    3>"$WORK/displayready" >"$WORK/xvfb.log" 2>&1 &
-  XVFBPID=$!
-  DEADLINE=$(( $(date +%s) + 30 ))
-  while [ "$(date +%s)" -lt "$DEADLINE" ]; do
-    if [ -s "$WORK/displayready" ]; then return 0; fi
-    if ! kill -0 "$XVFBPID" 2>/dev/null; then break; fi
-    sleep 0.05
-  done
-  kill "$XVFBPID" 2>/dev/null || true
-  wait "$XVFBPID" 2>/dev/null || true
-  XVFBPID=""
-  return 1
-}
 
 PRIVATE=1
 if [ "$REUSEDISPLAY" -eq 1 ] && [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
   PRIVATE=0
 else
-  NUMBER=90
-  until [ "$NUMBER" -ge 190 ]; do
-    if [ ! -e "/tmp/.X${NUMBER}-lock" ] && [ ! -e "/tmp/.X11-unix/X${NUMBER}" ] && start_xvfb "$NUMBER"; then
-      break
-    fi
-    NUMBER=$((NUMBER + 1))
-  done
-  if [ -z "$XVFBPID" ]; then
-    echo "in-wine-env.sh: no Xvfb screen could be started on displays :90 to :189" >&2
+  SERVERARGS=()
+  for K in "${!SCREENS[@]}"; do SERVERARGS+=(-screen "$K" "${SCREENS[$K]}"); done
+  if ! start_xserver Xvfb "${SERVERARGS[@]}" "${XVFBARGS[@]}"; then
+    echo "in-wine-env.sh: no private Xvfb screen could be started" >&2
     exit 1
   fi
-  export DISPLAY=":${NUMBER}"
+  export DISPLAY=":$DISPLAYNUMBER"
 fi
 export VELMORA_PRIVATE_DISPLAY=$PRIVATE
 
 if [ "$WINE" -eq 1 ]; then
   if [ "$USERPREFIX" -eq 1 ]; then
-    export WINEPREFIX=${WINEPREFIX:-$HOME/.wine}
+    # The user's own prefix: its Wine server is left running.
+    export WINEPREFIX=${WINEPREFIX:-$HOME/.wine} WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    wineboot -i >/dev/null 2>&1 || true
+    wineserver -w 2>/dev/null || true
   else
-    export WINEPREFIX=$WORK/wineprefix
+    make_wine_prefix
   fi
-  export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-  wineboot -i >/dev/null 2>&1 || true
-  wineserver -w 2>/dev/null || true
 fi
 
 set +e

@@ -41,11 +41,9 @@ shift
 SCR=$1
 shift
 
-SAVERPID=""
-stop_saver() {
-  if [ -n "$SAVERPID" ] && kill -0 "$SAVERPID" 2>/dev/null; then kill "$SAVERPID" 2>/dev/null || true; fi
-}
-trap stop_saver EXIT
+# Waits, screenshots and the end of the saver on any way out.
+. "$ROOT/tests/lib/testenv.sh"
+saver_ended() { ! kill -0 "$SAVERPID" 2>/dev/null; }
 
 PRIVATE=$VELMORA_PRIVATE_DISPLAY
 if [ "$PRIVATE" -eq 1 ]; then
@@ -66,35 +64,27 @@ fi
 SHOTS=$ROOT/screenshots
 mkdir -p "$SHOTS"
 xdotool mousemove 512 384
-wine "$SCR" "$@" &
-SAVERPID=$!
-WINDOW=""
-for _ in $(seq 150); do
-  WINDOW=$(xdotool search --name '^SCREENSAVER$' 2>/dev/null | head -n 1) && [ -n "$WINDOW" ] && break
-  kill -0 "$SAVERPID" 2>/dev/null || break
-  sleep 0.1
-done
-if [ -z "$WINDOW" ]; then
+start_background wine "$SCR" "$@"
+SAVERPID=$STARTEDPID
+if ! WINDOW=$(find_window SCREENSAVER 15); then
   echo "=== no saver window appeared"
 else
   START=$(date +%s%N)
   for AT in 0.3 0.6 1.0 2.0 5.0; do
     while [ $(( ($(date +%s%N) - START) / 1000000 )) -lt "$(awk -v S="$AT" 'BEGIN { print int(S * 1000) }')" ]; do sleep 0.02; done
-    import -window root "$SHOTS/velmora-${AT}s.png"
+    screenshot root "$SHOTS/velmora-${AT}s.png"
     echo "    screenshot after ${AT} s: screenshots/velmora-${AT}s.png"
   done
   echo "=== ending the saver with a key press"
   xdotool windowfocus "$WINDOW" key space
 fi
 set +e
-for _ in $(seq 150); do kill -0 "$SAVERPID" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$SAVERPID" 2>/dev/null; then
+if ! wait_for 15 saver_ended; then
   echo "=== velmora.scr did not end; stopping it"
   kill "$SAVERPID"
 fi
-wait "$SAVERPID"
+wait_started "$SAVERPID"
 CODE=$?
-SAVERPID=""
 set -e
 echo "=== velmora.scr ended with exit code $CODE"
 exit "$CODE"

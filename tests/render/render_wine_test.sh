@@ -16,19 +16,10 @@
 RENDER=$1 PROBE=$2
 export WINEDEBUG=-all
 
-WORK=$(mktemp -d /tmp/velmora-render-wine-XXXXXX)
+WORK=$TESTWORK
 MOUNTS=()
-cleanup() {
-  stop_saver_run
-  for POINT in "${MOUNTS[@]}"; do umount -l "$POINT" 2>/dev/null; done
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-if [ -z "${WINEPREFIX:-}" ]; then
-  export WINEPREFIX="$WORK/wineprefix" WINEDLLOVERRIDES="mscoree,mshtml="
-  wineboot -i >/dev/null 2>&1
-  wineserver -w
-fi
+at_end 'for POINT in "${MOUNTS[@]}"; do umount -l "$POINT" 2>/dev/null; done'
+[ -n "${WINEPREFIX:-}" ] || make_wine_prefix
 
 check() { # check NAME EXPECTED ACTUAL
   if [ "$2" = "$3" ]; then pass "$1"; else fail "$1: expected [$2], got [$3]"; fi

@@ -6,7 +6,7 @@ need_environment
 WORK=$PWD/fullscreen-test
 rm -rf "$WORK"
 mkdir -p "$WORK"
-trap 'stop_saver_run; xdo mouseup 1; xdo mouseup 2; xdo mouseup 3; xdo keyup Alt_L' EXIT
+at_end 'xdo mouseup 1; xdo mouseup 2; xdo mouseup 3; xdo keyup Alt_L'
 
 # Fractions of the still screen: pure black and clearly coloured.
 fraction_black() { convert "$1" -fill white +opaque black -format '%[fx:1-mean]' info:; }
@@ -71,7 +71,7 @@ for CASE in "${CASES[@]}"; do
   OUTPUT=$(wine "$PROBE" fullscreen)
   if probe_passed "$OUTPUT"; then pass "$NAME: one topmost pop-up over the screen"; else fail "$NAME: window"; fi
   echo "$OUTPUT" | sed 's/^/     /'
-  XWINDOW=$(find_xwindow SCREENSAVER 5) || fail "$NAME: no X window for the saver"
+  XWINDOW=$(find_window SCREENSAVER 5) || fail "$NAME: no X window for the saver"
   xdo windowfocus --sync "$XWINDOW"
   send_harmless_input "$NAME"
   # shellcheck disable=SC2086

@@ -10,7 +10,6 @@
 . "$(dirname "$0")/winetest.sh"
 SCR=$1 RENDER=$2 SECONDSPROBE=$3 PROBE=$4
 need_environment
-trap stop_saver_run EXIT
 
 WORK=$PWD/picture-test
 rm -rf "$WORK"
@@ -30,7 +29,7 @@ else
   pass "the screen at rest is the canvas of seed $RESTSEED after $RESTCYCLES cycle(s), row 0 at the top, pixel for pixel"
 fi
 
-XWINDOW=$(find_xwindow SCREENSAVER 30) || fail "no saver window"
+XWINDOW=$(find_window SCREENSAVER 30) || fail "no saver window"
 xdo windowfocus --sync "$XWINDOW" key space
 expect_run_exit_zero "closed by a key" 10
 rm -rf "$WORK"

@@ -6,7 +6,7 @@
 SCR=$1 PROBE=$2
 need_environment
 DEBUGKEY='HKCU\Software\Wine\Debug'
-trap 'stop_saver_run; wine reg delete "$DEBUGKEY" /v RelayInclude /f >/dev/null 2>&1' EXIT
+at_end 'wine reg delete "$DEBUGKEY" /v RelayInclude /f >/dev/null 2>&1'
 
 SCRW=$(windows_path "$(readlink -f "$SCR")")
 read -r SCREENW SCREENH < <(xdpyinfo | sed -n 's/^ *dimensions: *\([0-9]*\)x\([0-9]*\) pixels.*/\1 \2/p')

@@ -9,8 +9,7 @@
 PROBE=$1 PROGRAM=$2
 shift 2
 
-OUTPUT=$(mktemp)
-trap 'rm -f "$OUTPUT"' EXIT
+OUTPUT=$TESTWORK/output
 # The limit is longer than any CTest timeout of a test program.
 wine "$PROBE" run 3600 "$(windows_path "$(readlink -f "$PROGRAM")")" "$@" | tee "$OUTPUT"
 CODE=$(recorded_exit_code <"$OUTPUT")

@@ -4,7 +4,6 @@
 . "$(dirname "$0")/winetest.sh"
 SCR=$1 NOSETTINGS=$2 PROBE=$3
 need_environment
-trap stop_saver_run EXIT
 
 # Each command line, and how its about box is then closed.
 CASES=(
@@ -21,7 +20,7 @@ for CASE in "${CASES[@]}"; do
   OUTPUT=$(wine "$PROBE" dialog)
   if probe_passed "$OUTPUT"; then pass "$NAME: about box"; else fail "$NAME: about box"; fi
   echo "$OUTPUT" | sed 's/^/     /'
-  XWINDOW=$(find_xwindow Velmora 5) || fail "$NAME: no X window for the about box"
+  XWINDOW=$(find_window Velmora 5) || fail "$NAME: no X window for the about box"
 
   xdo windowfocus --sync "$XWINDOW" key Escape
   sleep 0.5
@@ -46,7 +45,7 @@ OUTPUT=$(wine "$PROBE" messagebox)
 if probe_passed "$OUTPUT"; then pass "$NAME: message box"; else fail "$NAME: message box"; fi
 echo "$OUTPUT" | sed 's/^/     /'
 expect_running "$NAME: while the box is open" 0.5
-XWINDOW=$(find_xwindow Settings 5) || fail "$NAME: no X window for the message box"
+XWINDOW=$(find_window Settings 5) || fail "$NAME: no X window for the message box"
 xdo windowfocus --sync "$XWINDOW" key Return
 expect_run_exit_zero "$NAME, closed"
 

@@ -22,43 +22,10 @@ for TOOL in Xvfb Xephyr wine wineserver xdotool import convert; do
   fi
 done
 
-WORK=$(mktemp -d)
-XVFBPID="" XEPHYRPID="" DOCUMENTPID=""
-export WINEPREFIX=$WORK/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-stop_pid() {
-  if [ -n "$1" ] && kill -0 "$1" 2>/dev/null; then
-    kill "$1" 2>/dev/null
-    wait "$1" 2>/dev/null
-  fi
-}
-stop_document() { stop_pid "$DOCUMENTPID"; DOCUMENTPID=""; }
-cleanup() {
-  stop_saver_run
-  stop_document
-  wineserver -k 2>/dev/null
-  stop_pid "$XEPHYRPID"
-  stop_pid "$XVFBPID"
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-
-# Starts an X server ("$@", which must accept -displayfd) and waits up to 30
-# seconds for it to name the display it took; DISPLAYNUMBER is that number,
-# SERVERPID its process. With -noreset it does not reset when its last
-# client leaves, which would drop a connection still in its setup.
-start_xserver() {
-  local READY=$WORK/displayfd.$RANDOM DEADLINE=$(( $(now_ms) + 30000 ))
-  : >"$READY"
-  "$@" -nolisten tcp -noreset -displayfd 3 3>"$READY" >"$WORK/xserver.log" 2>&1 &
-  SERVERPID=$!
-  while [ "$(now_ms)" -lt "$DEADLINE" ] && kill -0 "$SERVERPID" 2>/dev/null; do
-    DISPLAYNUMBER=$(tr -dc '0-9' <"$READY")
-    [ -n "$DISPLAYNUMBER" ] && return 0
-    sleep 0.05
-  done
-  cat "$WORK/xserver.log"
-  return 1
-}
+WORK=$TESTWORK
+XEPHYRPID="" DOCUMENTPID=""
+stop_document() { stop_started "$DOCUMENTPID"; DOCUMENTPID=""; }
+at_end stop_document
 
 # The fraction of pure white pixels in an area WxH+X+Y of a screenshot, and
 # how many pixels of it are not pure black.
@@ -73,7 +40,7 @@ at_least() { awk -v V="$1" -v L="$2" 'BEGIN { exit !(V >= L) }'; }
 wait_for_document() {
   local DEADLINE=$(( $(now_ms) + $2 * 1000 )) WHITE=0
   while [ "$(now_ms)" -lt "$DEADLINE" ]; do
-    if import -window root "$WORK/document.png" 2>/dev/null; then
+    if screenshot root "$WORK/document.png"; then
       WHITE=$(fraction_white "$WORK/document.png" "$OTHERAREA")
       if at_least "$WHITE" 1; then
         pass "$1: the white document covers the other monitor before the saver starts"
@@ -111,16 +78,14 @@ check_picture() {
 }
 
 start_xserver Xvfb -screen 0 2200x1000x24 || { echo "FAIL no Xvfb screen for the two heads"; exit 1; }
-XVFBPID=$SERVERPID HOSTDISPLAY=:$DISPLAYNUMBER
+HOSTDISPLAY=:$DISPLAYNUMBER
 
 # The fresh prefix, told to read the monitors from Xinerama. The relay
 # trace is set up once and takes effect only where WINEDEBUG asks for it.
-DISPLAY=$HOSTDISPLAY wineboot -i >/dev/null 2>&1
-wineserver -w
+DISPLAY=$HOSTDISPLAY make_wine_prefix
 DISPLAY=$HOSTDISPLAY wine reg add 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /t REG_SZ /d N /f >/dev/null 2>&1
 DISPLAY=$HOSTDISPLAY wine reg add 'HKCU\Software\Wine\Debug' /v RelayInclude /t REG_SZ /d gdi32.StretchDIBits /f >/dev/null 2>&1
-wineserver -k
-wineserver -w
+end_wine_prefix
 
 SCRW=$(windows_path "$(readlink -f "$SCR")")
 for ARRANGEMENT in "1024x768 800x600" "800x600 1024x768"; do
@@ -145,9 +110,8 @@ for ARRANGEMENT in "1024x768 800x600" "800x600 1024x768"; do
     pass "$ARRANGEMENTNAME: Wine sees the primary $FIRST and the other monitor $SECOND"
   else
     fail "$ARRANGEMENTNAME: Wine does not see the two monitors"
-    stop_pid "$XEPHYRPID"
-    wineserver -k
-    wineserver -w
+    stop_started "$XEPHYRPID"
+    end_wine_prefix
     continue
   fi
   PW=$((PR - PL)) PH=$((PB - PT))
@@ -157,8 +121,8 @@ for ARRANGEMENT in "1024x768 800x600" "800x600 1024x768"; do
   OTHERAREA="$((OR - OL))x$((OB - OT))+$((OL - VL))+$((OT - VT))"
   OTHERX=$(( (OL + OR) / 2 - VL )) OTHERY=$(( (OT + OB) / 2 - VT ))
 
-  wine "$PROBE" document "$OL" "$OT" "$OR" "$OB" >/dev/null 2>&1 &
-  DOCUMENTPID=$!
+  start_background wine "$PROBE" document "$OL" "$OT" "$OR" "$OB" >/dev/null 2>&1
+  DOCUMENTPID=$STARTEDPID
   wait_for_document "$ARRANGEMENTNAME" 30
 
   # Ended by a pointer movement over the other monitor, after the picture.
@@ -179,7 +143,7 @@ for ARRANGEMENT in "1024x768 800x600" "800x600 1024x768"; do
   # Ended by a key.
   xdo mousemove --sync "$OTHERX" "$OTHERY"
   start_saver_run "$PROBE" 240 "$SCR" /s
-  if XWINDOW=$(find_xwindow SCREENSAVER 15); then
+  if XWINDOW=$(find_window SCREENSAVER 15); then
     expect_running "$NAME: the pointer still over the other monitor" 1
     xdo windowfocus --sync "$XWINDOW"
     xdo key a
@@ -200,9 +164,8 @@ for ARRANGEMENT in "1024x768 800x600" "800x600 1024x768"; do
   check_paints "$ARRANGEMENTNAME: velmora.scr /p HANDLE" "$WORK/preview-relay.log" "$PW" "$PH" 0 0 200 150
 
   stop_document
-  wineserver -k
-  wineserver -w
-  stop_pid "$XEPHYRPID"
+  end_wine_prefix
+  stop_started "$XEPHYRPID"
   XEPHYRPID=""
 done
 

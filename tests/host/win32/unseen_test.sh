@@ -6,16 +6,13 @@
 . "$(dirname "$0")/winetest.sh"
 SCR=$1 PROBE=$2
 need_environment
-WORK=$(mktemp -d)
+WORK=$TESTWORK
 HOSTPID=""
 stop_host() {
-  if [ -n "$HOSTPID" ] && kill -0 "$HOSTPID" 2>/dev/null; then
-    kill -KILL "$HOSTPID" 2>/dev/null
-    wait "$HOSTPID" 2>/dev/null
-  fi
+  stop_started "$HOSTPID" KILL
   HOSTPID=""
 }
-trap 'stop_saver_run; stop_host; rm -rf "$WORK"' EXIT
+at_end stop_host
 
 SCRNAME=$(basename "$SCR")
 SCRW=$(windows_path "$(readlink -f "$SCR")")

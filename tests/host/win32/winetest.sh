@@ -1,19 +1,13 @@
 # Shared steps of the end-to-end tests of velmora.scr under Wine, sourced by
-# the *_test.sh scripts. The caller sets DISPLAY (an X screen without a
-# window manager), WINEPREFIX (a booted prefix) and WINEDEBUG, as
-# tools/in-wine-env.sh does.
+# the *_test.sh scripts, on top of tests/lib/testenv.sh. The caller sets
+# DISPLAY (an X screen without a window manager), WINEPREFIX (a booted
+# prefix) and WINEDEBUG, as tools/in-wine-env.sh does, unless the script
+# makes its own.
+. "$(dirname "${BASH_SOURCE[0]}")/../../lib/testenv.sh"
 set -u
 
-FAILURES=0
 SAVERPID=""
 SAVERCODE=""
-
-fail() {
-  echo "FAIL $*"
-  FAILURES=$((FAILURES + 1))
-}
-
-pass() { echo "ok   $*"; }
 
 # Without them the test cannot run: tools/in-wine-env.sh makes both.
 need_environment() {
@@ -35,10 +29,6 @@ windows_path() { printf 'Z:%s' "$1" | tr '/' '\\'; }
 # SAVERPID, lives as long as the saver does.
 saver_running() { [ -n "$SAVERPID" ] && kill -0 "$SAVERPID" 2>/dev/null; }
 
-# Milliseconds on the wall clock; every wait below runs to a deadline on it,
-# however slowly the machine runs the loop.
-now_ms() { date +%s%3N; }
-
 # Ends the probe of a saver that a failed test left behind.
 stop_saver() {
   if saver_running; then
@@ -46,20 +36,6 @@ stop_saver() {
     wait "$SAVERPID" 2>/dev/null
   fi
   SAVERPID=""
-}
-
-# The X window whose name is exactly $1, waited for up to $2 seconds.
-find_xwindow() {
-  local DEADLINE=$(( $(now_ms) + $2 * 1000 )) ID=""
-  while [ "$(now_ms)" -lt "$DEADLINE" ]; do
-    ID=$(xdotool search --name "^$1\$" 2>/dev/null | head -n 1)
-    if [ -n "$ID" ]; then
-      echo "$ID"
-      return 0
-    fi
-    sleep 0.1
-  done
-  return 1
 }
 
 # Waits up to $3 seconds, while the saver runs, for the screen to change and
@@ -71,7 +47,7 @@ wait_for_still_screen() {
   local PREVIOUS="" HASH NOW STILLSINCE=0 CHANGES=0
   while [ "$(now_ms)" -lt "$DEADLINE" ] && saver_running; do
     NOW=$(now_ms)
-    import -window root -depth 8 "rgb:$OUT.look" 2>/dev/null || continue
+    screenshot root "rgb:$OUT.look" || continue
     HASH=$(md5sum < "$OUT.look")
     if [ "$HASH" != "$PREVIOUS" ]; then
       PREVIOUS=$HASH STILLSINCE=$NOW CHANGES=$((CHANGES + 1))
@@ -154,18 +130,7 @@ expect_running() {
   if saver_running; then pass "$1: the saver is still running"; else fail "$1: the saver ended"; fi
 }
 
-finish() {
-  stop_saver_run
-  if [ "$FAILURES" -eq 0 ]; then
-    echo "all checks passed"
-    exit 0
-  fi
-  echo "$FAILURES check(s) failed"
-  exit 1
-}
-
-# xdotool, never left hanging on a window that does not answer.
-xdo() { timeout 10 xdotool "$@"; }
+finish() { end_checks; }
 
 # The low 32 bits of a number, as eight hexadecimal digits.
 hex32() { printf '%08x' $(( $1 & 0xFFFFFFFF )); }
@@ -228,7 +193,7 @@ start_saver_run() {
   shift 3
   SAVERCODE=""
   RUNPROGRAM=$(basename "$PROGRAM")
-  RUNOUTPUT=$(mktemp)
+  RUNOUTPUT=$(mktemp "$TESTWORK/run.XXXXXX")
   wine "$PROBE" run "$LIMIT" "$(windows_path "$(readlink -f "$PROGRAM")")" "$@" >"$RUNOUTPUT" 2>"${RUNERRORS:-/dev/null}" &
   SAVERPID=$!
 }
@@ -298,3 +263,6 @@ exit_code_of() {
 # verdict is read from what it printed, as the saver's exit code is (see
 # start_saver_run), not from the Wine process's exit status.
 probe_passed() { [ "$(printf '%s\n' "$1" | tr -d '\r' | sed -n 's/^probe result //p' | tail -n 1)" = "0" ]; }
+
+# A saver that a test left running ends with the script.
+at_end stop_saver_run

@@ -5,7 +5,7 @@
 # Usage: cyclesteps_test.sh VELMORA VELMORA_RENDER XTESTTOOL
 . "$(dirname "$0")/xtest.sh"
 VELMORA=$1 RENDER=$2 XTESTTOOL=$3
-start_xvfb 640x480x24
+new_screen 640x480x24
 SEED=31337 STEPS=2100000
 reference_rgb "$SEED" 160x120 "$STEPS" "$WORK/reference.rgb"
 start_velmora -geometry 160x120 --seed "$SEED" -steps "$STEPS"

@@ -26,7 +26,7 @@ done
 
 # A folder that the daemon's user can read: velmora, its settings and logs.
 DAEMONDIR=$(mktemp -d /tmp/velmora-daemon.XXXXXX)
-trap 'stop_daemon; stop_velmora; stop_xvfb; rm -rf "$WORK" "$DAEMONDIR"' EXIT
+at_end 'stop_daemon; rm -rf "$DAEMONDIR"'
 chmod 755 "$DAEMONDIR"
 mkdir "$DAEMONDIR/home"
 cp "$VELMORA" "$DAEMONDIR/velmora"
@@ -54,7 +54,7 @@ stop_daemon() {
   DAEMONPID=""
 }
 
-start_xvfb 800x600x24
+new_screen 800x600x24
 cat >"$DAEMONDIR/home/.xscreensaver" <<SETTINGS
 mode: one
 selected: 0

@@ -4,7 +4,7 @@
 # Usage: endings_test.sh VELMORA XTESTTOOL sanitizer=NAME
 . "$(dirname "$0")/xtest.sh"
 VELMORA=$1 XTESTTOOL=$2 SANITIZER=${3#sanitizer=}
-start_xvfb 640x480x24
+new_screen 640x480x24
 
 # Arguments | XSCREENSAVER_WINDOW | exit code | standard error.
 BAD=(
@@ -103,8 +103,7 @@ fi
 start_velmora -geometry 320x240
 if WINDOW=$(find_velmora_window) && wait_for 20 window_changes "$WINDOW"; then
   KILLED=$(now_ms)
-  kill -KILL "$XVFBPID"
-  wait "$XVFBPID" 2>/dev/null
+  stop_started "$XVFBPID" KILL
   XVFBPID=""
   if wait_for 1 velmora_gone; then
     pass "X server killed: velmora gone after $(( $(now_ms) - KILLED )) ms"
@@ -119,7 +118,7 @@ fi
 
 # Screens whose visual velmora cannot draw on: a clear message, exit code 1.
 for SCREEN in "320x240x16|TrueColor visual of depth 16 with 16 bits" "320x240x8|PseudoColor visual of depth 8 with 8 bits"; do
-  start_xvfb "${SCREEN%%|*}"
+  new_screen "${SCREEN%%|*}"
   start_velmora
   expect_end "own window on a ${SCREEN%%|*} screen" 1 \
     "velmora: cannot draw on a ${SCREEN##*|} per pixel (velmora needs TrueColor of depth 24 or 32)"

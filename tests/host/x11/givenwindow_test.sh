@@ -5,7 +5,7 @@
 # Usage: givenwindow_test.sh VELMORA VELMORA_RENDER XTESTTOOL
 . "$(dirname "$0")/xtest.sh"
 VELMORA=$1 RENDER=$2 XTESTTOOL=$3
-start_xvfb 640x480x24
+new_screen 640x480x24
 SEED=7 STEPS=120000
 reference_rgb "$SEED" 400x300 "$STEPS" "$WORK/reference.rgb"
 
@@ -65,7 +65,7 @@ for CASE in "${CASES[@]}"; do
 done
 
 # The root window of a 320x240 screen.
-start_xvfb 320x240x24
+new_screen 320x240x24
 reference_rgb "$SEED" 320x240 "$STEPS" "$WORK/root.rgb"
 start_velmora -root --seed "$SEED" -steps "$STEPS"
 if wait_for 60 window_shows root "$WORK/root.rgb"; then

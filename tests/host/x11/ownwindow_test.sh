@@ -4,7 +4,7 @@
 # Usage: ownwindow_test.sh VELMORA VELMORA_RENDER XTESTTOOL
 . "$(dirname "$0")/xtest.sh"
 VELMORA=$1 RENDER=$2 XTESTTOOL=$3
-start_xvfb 1280x1024x24
+new_screen 1280x1024x24
 
 # The default window: its title and size, and ribbons on white.
 start_velmora

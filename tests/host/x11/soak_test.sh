@@ -2,10 +2,10 @@
 # closed with q. Its memory must not grow from cycle to cycle.
 # Usage: soak_test.sh VELMORA [CYCLES]
 . "$(dirname "$0")/xtest.sh"
-. "$(dirname "$0")/../soakwatch.sh"
+. "$(dirname "$0")/../../lib/soakwatch.sh"
 VELMORA=$1 CYCLES=${2:-5}
 TOLERANCEKB=1024
-start_xvfb 640x480x24
+new_screen 640x480x24
 
 start_velmora -geometry 200x150
 WINDOW=$(find_velmora_window) || { fail "no window titled Velmora ($(velmora_state))"; finish; }

@@ -1,11 +1,12 @@
 # Shared steps of the tests of velmora (the X11 display program), sourced by
-# the *_test.sh scripts beside it. Each script runs on X servers of its own
-# (Xvfb, numbered by the server itself), so the scripts may run side by side.
-# Every wait is for a condition, up to a deadline.
+# the *_test.sh scripts beside it, on top of tests/lib/testenv.sh. Each
+# script runs on X servers of its own (Xvfb, numbered by the server itself),
+# so the scripts may run side by side. Every wait is for a condition, up to
+# a deadline.
+. "$(dirname "${BASH_SOURCE[0]}")/../../lib/testenv.sh"
 set -u
 
-FAILURES=0
-WORK=$(mktemp -d)
+WORK=$TESTWORK
 XVFBPID=""
 VELMORAPID=""
 VELMORACODE=""
@@ -13,52 +14,20 @@ VELMORAERR="$WORK/velmora.err"
 # A ThreadSanitizer build otherwise waits a second at every exit.
 export TSAN_OPTIONS="${TSAN_OPTIONS:-}${TSAN_OPTIONS:+ }atexit_sleep_ms=0"
 
-fail() {
-  echo "FAIL $*"
-  FAILURES=$((FAILURES + 1))
-}
-
-pass() { echo "ok   $*"; }
-
-now_ms() { date +%s%3N; }
-
-# wait_for SECONDS COMMAND...: succeeds as soon as COMMAND does, fails when
-# the deadline comes first.
-wait_for() {
-  local DEADLINE=$(( $(now_ms) + $1 * 1000 ))
-  shift
-  until "$@"; do
-    [ "$(now_ms)" -ge "$DEADLINE" ] && return 1
-    sleep 0.05
-  done
-}
-
-# A private X server with one screen of $1 (WxHxDEPTH); sets DISPLAY.
-# -noreset: by default the server resets when its last client leaves and
-# drops every connection still in its setup. Between two velmoras the only
-# clients are short-lived tools, so one of them leaving could cut off the
-# next velmora while it connects.
-start_xvfb() {
+# One private Xvfb screen of $1 (WxHxDEPTH) at a time, as DISPLAY: a new
+# one replaces the last. Between two velmoras the only clients are
+# short-lived tools, which is why the server must not reset (testenv.sh).
+new_screen() {
   stop_xvfb
-  rm -f "$WORK/displayfd"
-  Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp -noreset 3>"$WORK/displayfd" >"$WORK/xvfb.log" 2>&1 &
-  XVFBPID=$!
-  if ! wait_for 15 grep -q '[0-9]' "$WORK/displayfd"; then
-    echo "FAIL Xvfb did not start: $(cat "$WORK/xvfb.log")"
+  if ! start_xvfb "$1" 2>"$WORK/xvfb.err"; then
+    echo "FAIL no Xvfb screen $1: $(cat "$WORK/xvfb.err")"
     exit 1
   fi
-  export DISPLAY=":$(head -n 1 "$WORK/displayfd")"
-  if ! wait_for 15 eval 'xdpyinfo >/dev/null 2>&1'; then
-    echo "FAIL Xvfb on $DISPLAY takes no connection: $(cat "$WORK/xvfb.log")"
-    exit 1
-  fi
+  XVFBPID=$SERVERPID
 }
 
 stop_xvfb() {
-  if [ -n "$XVFBPID" ]; then
-    kill "$XVFBPID" 2>/dev/null
-    wait "$XVFBPID" 2>/dev/null
-  fi
+  stop_started "$XVFBPID"
   XVFBPID=""
 }
 
@@ -108,19 +77,13 @@ expect_end() {
 }
 
 # The id of velmora's own window, once it is mapped.
-find_velmora_window() {
-  wait_for 15 eval 'xdotool search --onlyvisible --name "^Velmora\$" >"$WORK/found" 2>/dev/null && [ -s "$WORK/found" ]' &&
-    head -n 1 "$WORK/found"
-}
+find_velmora_window() { find_window Velmora 15 --onlyvisible; }
 
 # Why no window came: is velmora running, and what did it say?
 velmora_state() {
   if velmora_running; then echo "velmora is running, stderr: $(head -c 500 "$VELMORAERR")"
   else echo "velmora has ended, stderr: $(head -c 500 "$VELMORAERR")"; fi
 }
-
-# The window's pixels as 8-bit RGB, red first.
-window_rgb() { import -window "$1" miff:- 2>/dev/null | convert - -alpha off -depth 8 rgb:-; }
 
 # The picture that velmora-render makes for seed $1, size $2 (WxH) and $3
 # steps, as raw RGB in file $4, scaled to size $5 when given (the nearest
@@ -157,7 +120,7 @@ shows_ribbons() {
 # Screenshots of window $1 (root for the whole screen) until one shows
 # ribbons; it is kept as $2.
 window_shows_ribbons() {
-  import -window "$1" "$WORK/shot.png" 2>/dev/null && shows_ribbons "$WORK/shot.png" && cp "$WORK/shot.png" "$2"
+  screenshot "$1" "$WORK/shot.png" && shows_ribbons "$WORK/shot.png" && cp "$WORK/shot.png" "$2"
 }
 
 # The picture moves: two screenshots a moment apart differ.
@@ -167,19 +130,6 @@ window_changes() {
   [ "$FIRST" != "$(window_rgb "$1" | md5sum)" ]
 }
 
-finish() {
-  stop_velmora
-  stop_xvfb
-  rm -rf "$WORK"
-  if [ "$FAILURES" -eq 0 ]; then
-    echo "all checks passed"
-    exit 0
-  fi
-  echo "$FAILURES check(s) failed"
-  exit 1
-}
+finish() { end_checks; }
 
-trap 'stop_velmora; stop_xvfb; rm -rf "$WORK"' EXIT
-
-# xdotool, never left hanging on a window that does not answer.
-xdo() { timeout 10 xdotool "$@"; }
+at_end stop_velmora
