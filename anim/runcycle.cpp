@@ -48,9 +48,14 @@ void RUNSTEP(RUNSTATE& STATE) {
 
 void PASSCYCLEEND(RUNSTATE& STATE) {
     NAMELOCATION("Velmora", "");
+    PASSCYCLEENDROWS(STATE, 0, STATE.SH + 1);
+}
+
+void PASSCYCLEENDROWS(RUNSTATE& STATE, int32_t FIRST, int32_t END) {
+    NAMELOCATION("Velmora", "");
     // One pixel at a time, rows from the top down, so that the presenter
     // shows the white spreading down the screen.
-    for (STATE.Y = 0; STATE.Y <= STATE.SH; ++STATE.Y) {
+    for (STATE.Y = FIRST; STATE.Y < END; ++STATE.Y) {
         for (STATE.X = 0; STATE.X <= STATE.SW; ++STATE.X) {
             SETPIXEL(static_cast<float>(STATE.X), static_cast<float>(STATE.Y), OPAQUEWHITE);
         }

@@ -12,6 +12,8 @@
 //     STARTCYCLE    ring indices 0, initial seeding of SEED(0), ITERATION 0
 //     RUNSTEP       ITERATION + 1, then the per-step body
 //     PASSCYCLEEND  every position (0..SW, 0..SH) set white through SETPIXEL
+//     PASSCYCLEENDROWS  the same for the rows FIRST to END - 1 alone: the
+//                   pass in slices, each row left as the whole pass leaves it
 // - A cycle is complete when ITERATION exceeds CYCLELASTITERATION.
 // - RUNCYCLE never returns: it ends the process with ENDPROGRAM(0) when the
 //   quit flag reads exactly -1, tested before every cycle and after every
@@ -55,5 +57,6 @@ void STARTRUN(RUNSTATE& STATE);
 void STARTCYCLE(RUNSTATE& STATE);
 void RUNSTEP(RUNSTATE& STATE);
 void PASSCYCLEEND(RUNSTATE& STATE);
+void PASSCYCLEENDROWS(RUNSTATE& STATE, int32_t FIRST, int32_t END);
 
 [[noreturn]] void RUNCYCLE(RUNSTATE& STATE, const std::atomic<int32_t>& ISCLOSING);

@@ -1,0 +1,87 @@
+#include "dirtytiles.h"
+
+#include <cmath>
+#include <cstring>
+#include <new>
+
+namespace {
+
+// Points of the stroke are looked at this far apart: every pixel of the
+// stroke then lies within half of it, plus its rounding, of one of them.
+constexpr int32_t SAMPLESPACING = DIRTYTILESIZE - 2 * DIRTYMARGIN;
+
+// The tile of a pixel coordinate, held to the grid.
+int32_t TILEOF(double COORDINATE, int32_t TILES) {
+    if (!(COORDINATE >= 0.0)) return 0;
+    const double TILE = std::floor(COORDINATE / DIRTYTILESIZE);
+    return TILE >= TILES - 1 ? TILES - 1 : static_cast<int32_t>(TILE);
+}
+
+// Marks the tiles under the box of half-side REACH around (X, Y), when
+// any of it lies on the canvas.
+void MARKAROUND(DIRTYTILES& GRID, double X, double Y, double REACH) {
+    if (X + REACH < 0.0 || Y + REACH < 0.0 || X - REACH >= GRID.WIDTH || Y - REACH >= GRID.HEIGHT) return;
+    const int32_t C0 = TILEOF(X - REACH, GRID.COLUMNS);
+    const int32_t C1 = TILEOF(X + REACH, GRID.COLUMNS);
+    const int32_t R0 = TILEOF(Y - REACH, GRID.ROWS);
+    const int32_t R1 = TILEOF(Y + REACH, GRID.ROWS);
+    for (int32_t R = R0; R <= R1; ++R) {
+        for (int32_t C = C0; C <= C1; ++C) GRID.MARKS[R * GRID.COLUMNS + C] = 1;
+    }
+}
+
+}  // namespace
+
+int32_t OPENDIRTYTILES(DIRTYTILES& GRID, int32_t WIDTH, int32_t HEIGHT) {
+    const int32_t COLUMNS = (WIDTH + DIRTYTILESIZE - 1) >> DIRTYTILESHIFT;
+    const int32_t ROWS = (HEIGHT + DIRTYTILESIZE - 1) >> DIRTYTILESHIFT;
+    auto* MARKS = new (std::nothrow) uint8_t[static_cast<size_t>(COLUMNS) * static_cast<size_t>(ROWS)]();
+    if (MARKS == nullptr) return -1;
+    delete[] GRID.MARKS;
+    GRID = DIRTYTILES{WIDTH, HEIGHT, COLUMNS, ROWS, MARKS};
+    return 0;
+}
+
+void MARKSTROKE(DIRTYTILES& GRID, double PX, double PY, double ANG, int32_t L) {
+    const double CA = std::cos(ANG);
+    const double SA = std::sin(ANG);
+    const double REACH = SAMPLESPACING / 2 + DIRTYMARGIN;
+    for (int32_t C = 0;; C += SAMPLESPACING) {
+        if (C > L) C = L;
+        MARKAROUND(GRID, PX + CA * C, PY + SA * C, REACH);
+        if (C == L) break;
+    }
+}
+
+void MARKROWS(DIRTYTILES& GRID, int32_t FIRST, int32_t LAST) {
+    if (LAST < 0 || FIRST >= GRID.HEIGHT || FIRST > LAST) return;
+    const int32_t R0 = FIRST < 0 ? 0 : FIRST >> DIRTYTILESHIFT;
+    const int32_t R1 = LAST >= GRID.HEIGHT ? GRID.ROWS - 1 : LAST >> DIRTYTILESHIFT;
+    std::memset(GRID.MARKS + static_cast<size_t>(R0) * GRID.COLUMNS, 1,
+                static_cast<size_t>(R1 - R0 + 1) * static_cast<size_t>(GRID.COLUMNS));
+}
+
+void MARKALLTILES(DIRTYTILES& GRID) { MARKROWS(GRID, 0, GRID.HEIGHT - 1); }
+
+int32_t DIRTYRECTSMAX(const DIRTYTILES& GRID) { return GRID.ROWS * ((GRID.COLUMNS + 1) / 2); }
+
+int32_t LISTDIRTYRECTS(DIRTYTILES& GRID, DIRTYRECT* RECTS) {
+    int32_t COUNT = 0;
+    for (int32_t R = 0; R < GRID.ROWS; ++R) {
+        uint8_t* ROW = GRID.MARKS + static_cast<size_t>(R) * GRID.COLUMNS;
+        const int32_t Y = R << DIRTYTILESHIFT;
+        const int32_t H = (Y + DIRTYTILESIZE <= GRID.HEIGHT ? DIRTYTILESIZE : GRID.HEIGHT - Y);
+        for (int32_t C = 0; C < GRID.COLUMNS;) {
+            if (ROW[C] == 0) {
+                ++C;
+                continue;
+            }
+            const int32_t FIRST = C;
+            while (C < GRID.COLUMNS && ROW[C] != 0) ROW[C++] = 0;
+            const int32_t X = FIRST << DIRTYTILESHIFT;
+            const int32_t END = (C << DIRTYTILESHIFT) < GRID.WIDTH ? (C << DIRTYTILESHIFT) : GRID.WIDTH;
+            RECTS[COUNT++] = DIRTYRECT{X, Y, END - X, H};
+        }
+    }
+    return COUNT;
+}

@@ -1,0 +1,45 @@
+// Which parts of the canvas a frame painted, as a grid of tiles of
+// DIRTYTILESIZE x DIRTYTILESIZE pixels, so that a presenter puts only those
+// onto the screen.
+//
+// Contract:
+// - OPENDIRTYTILES sizes the grid for a WIDTH x HEIGHT canvas, all clean;
+//   0, or -1 when there is no memory for it (the grid is then unusable).
+// - MARKSTROKE marks every tile that the stroke of one step can touch: the
+//   L + 1 points from (PX, PY) in the direction ANG and the spine dot at
+//   (PX, PY), each pixel within DIRTYMARGIN of where the stroke lies. It
+//   errs only on the side of more tiles.
+// - MARKROWS marks the tiles of the whole rows FIRST to LAST (inclusive);
+//   MARKALLTILES every tile.
+// - LISTDIRTYRECTS writes, for every run of dirty tiles in one tile row,
+//   the rectangle it covers, cut to the canvas, into RECTS (room for
+//   DIRTYRECTSMAX(GRID) of them), clears the grid and returns the count.
+// Portable; allocates only in OPENDIRTYTILES.
+#pragma once
+#include <cstdint>
+
+constexpr int32_t DIRTYTILESHIFT = 6;
+constexpr int32_t DIRTYTILESIZE = 1 << DIRTYTILESHIFT;
+constexpr int32_t DIRTYMARGIN = 2;
+
+struct DIRTYTILES {
+    int32_t WIDTH;     // the canvas
+    int32_t HEIGHT;
+    int32_t COLUMNS;   // tiles across and down
+    int32_t ROWS;
+    uint8_t* MARKS;    // ROWS x COLUMNS, 1 for a dirty tile
+};
+
+struct DIRTYRECT {
+    int32_t X;
+    int32_t Y;
+    int32_t WIDTH;
+    int32_t HEIGHT;
+};
+
+int32_t OPENDIRTYTILES(DIRTYTILES& GRID, int32_t WIDTH, int32_t HEIGHT);
+void MARKSTROKE(DIRTYTILES& GRID, double PX, double PY, double ANG, int32_t L);
+void MARKROWS(DIRTYTILES& GRID, int32_t FIRST, int32_t LAST);
+void MARKALLTILES(DIRTYTILES& GRID);
+int32_t DIRTYRECTSMAX(const DIRTYTILES& GRID);
+int32_t LISTDIRTYRECTS(DIRTYTILES& GRID, DIRTYRECT* RECTS);
