@@ -114,7 +114,7 @@ int main() {
     INSTALLXERRORHANDLERS();
     HACKINFO.DISPLAY = XOpenDisplay(nullptr);
     if (HACKINFO.DISPLAY == nullptr) FAILHACK(1, "velmora-presenterbench needs an X display");
-    OPENHACKWINDOW(DRAWOWNWINDOW, 0, "", WIDTH, HEIGHT);
+    OPENHACKWINDOW(DRAWOWNWINDOW, 0, "", WIDTH, HEIGHT, VISUALDEFAULT, 0);
     int MAJOR = 0, MINOR = 0;
     Bool PIXMAPS = False;
     HACKINFO.HASSHM = XShmQueryVersion(HACKINFO.DISPLAY, &MAJOR, &MINOR, &PIXMAPS) != False ? -1 : 0;

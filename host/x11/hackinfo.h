@@ -21,6 +21,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "dirtytiles.h"
+#include "fpsmeter.h"
 #include "framecopy.h"
 
 struct HACKINFORECORD {
@@ -49,10 +51,29 @@ struct HACKINFORECORD {
     int32_t* XMAP;            // canvas column and row of every frame pixel
     int32_t* YMAP;
     int64_t STEPS;            // -1: draw for ever; else steps before the picture holds
+    int64_t DELAY;            // microseconds from one frame to the next
+    int32_t SPEED;            // steps per frame; 0: unpaced
+    int32_t LINGER;           // seconds the finished picture rests
+    int32_t SHOWFPS;          // -1: the rates in the bottom-left corner
     int32_t STOPPIPE;         // read end of the stop signals' pipe
+    int32_t LETGOPIPE[2];     // the stopper asks the presenter to let go of the server's resources
+    int32_t LETGONEPIPE[2];   // and hears that it has
+    int32_t FRAMEPIPE[2];     // the animation's frame is drawn (paced run)
+    int32_t SHOWNPIPE[2];     // the presenter has put it on the window
+    DIRTYTILES FRAMEDIRTY;    // what the frame painted: the animation's until FRAMEPIPE, then the presenter's
+    DIRTYRECT* RECTS;         // the presenter's list of them
+    int32_t WHOLEDUE;         // -1: the whole window is to be put (Expose, resize)
+    int64_t STOPAFTERFRAMES;  // tests: stop the process (SIGSTOP) once this many frames are shown; 0: never
+    int64_t FRAMESSHOWN;      // presenter thread
+    FPSMETER FPS;
+    XFontStruct* FONT;        // for -fps, or null (the server's default font)
+    unsigned long WHITEPIXEL;
+    unsigned long BLACKPIXEL;
+    std::atomic<int64_t> STEPSDRAWN;  // written by the animation, read for -fps
     volatile int32_t XERRORCODE;   // last protocol error seen, 0 for none
     volatile int32_t WINDOWGONE;   // -1 once the server says the window is gone
     std::atomic<int32_t> ISCLOSING;
+    std::atomic<int32_t> PRESENTERRUNNING;  // -1 once the presenter thread owns the connection
     std::atomic<int64_t> FRAMESPRESENTED;
     std::atomic<int64_t> PRESENTNANOS;  // time spent presenting them
 };

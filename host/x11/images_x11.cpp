@@ -2,6 +2,7 @@
 // that the presenter copies into when it cannot put the canvas straight.
 #include <sys/ipc.h>
 #include <sys/shm.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <new>
@@ -147,4 +148,24 @@ void MAKEHACKCANVAS() {
         if (IMAGE != nullptr) DROPSHMIMAGE(IMAGE, HACKINFO.CANVASSHMINFO);
     }
     if (OPENCANVAS(W, H) != 0) REFUSECANVAS("QZ_XScreenSaverKit");
+}
+
+void LETGOOFSERVER() {
+    NAMELOCATION("QZ_XScreenSaverKit", "LETGOOFSERVER");
+    ::Display* D = HACKINFO.DISPLAY;
+    // The server lets go of the shared segments; they stay mapped here, since
+    // the animation may still be drawing into the canvas, and go with the
+    // process (they were marked for removal when made).
+    if (HACKINFO.FRAME != nullptr && HACKINFO.FRAMEINSHM != 0) XShmDetach(D, &HACKINFO.SHMINFO);
+    if (HACKINFO.CANVASIMAGE != nullptr) XShmDetach(D, &HACKINFO.CANVASSHMINFO);
+    if (HACKINFO.FONT != nullptr) XFreeFont(D, HACKINFO.FONT);
+    XFreeGC(D, HACKINFO.GC);
+    if (HACKINFO.ISOWNWINDOW != 0) XDestroyWindow(D, HACKINFO.WINDOW);
+    // The rest that the server holds for velmora goes with the connection.
+    XCloseDisplay(D);
+    const char BYTE = 1;
+    if (write(HACKINFO.LETGONEPIPE[1], &BYTE, 1) < 0) {
+        // The stopper ends the process when its wait is over all the same.
+    }
+    for (;;) pause();
 }

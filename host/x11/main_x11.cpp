@@ -2,7 +2,6 @@
 #include "clock.h"
 #include "errorstate.h"
 #include "hackinfo.h"
-#include "limitedrun.h"
 #include "processstart.h"
 #include "random.h"
 #include "runcycle.h"
@@ -11,8 +10,8 @@
 
 // The process ends inside the calls below, never by returning: --help, a
 // bad option, a display or window that cannot be had end inside
-// STARTSCREENHACK; the presenter thread ends it when the window closes or
-// a stop signal comes; RUNCYCLE ends it once the quit flag reads -1.
+// STARTSCREENHACK; the presenter thread ends it when the window closes, the
+// stopper thread when a stop signal comes.
 // Descriptors 0, 1 and 2 are opened on /dev/null first where they were
 // closed, so that the connection to the X server never takes one and no
 // message goes into it.
@@ -23,6 +22,5 @@ int main(int argc, char** argv) {
     SEEDRANDOM(TIMERSECONDS());
     static RUNSTATE STATE{};
     STARTSCREENHACK(argc, argv);
-    if (HACKINFO.STEPS >= 0) RUNLIMITED(STATE, HACKINFO.ISCLOSING, HACKINFO.STEPS);
-    RUNCYCLE(STATE, HACKINFO.ISCLOSING);
+    DRAWFRAMES(STATE);
 }

@@ -8,12 +8,22 @@
 // main thread never calls the X server. A display that cannot be opened or
 // a visual that velmora cannot draw on ends the process with exit code 1.
 //
-// PRESENTERTHREAD owns the connection once it runs: every 17 ms it puts
-// the whole canvas onto the window (PRESENTFRAME), scaled when the window's
-// size differs from the canvas's, and it reads the window's events. An
-// event that ends velmora (EVENTENDSHACK), a stop signal (SIGTERM, SIGINT,
-// SIGHUP) or the window found gone raises HACKINFO.ISCLOSING and ends the
-// process with ENDPROGRAM(0) at once, whatever the animation is doing.
+// DRAWFRAMES (main thread, never returns) runs the animation. Paced (a
+// speed of 1 or more): a frame every DELAY microseconds, each of SPEED
+// steps (RUNFRAME), handed to the presenter with the tiles it painted and
+// waited for until it is on the window; the finished picture rests LINGER
+// seconds. Unpaced (speed 0): steps as fast as they go, the rest, and the
+// white pass at once.
+//
+// PRESENTERTHREAD owns the connection once it runs. Paced, it puts onto the
+// window what each frame painted (PRESENTRECTS) and nothing while the
+// picture rests; unpaced, the whole canvas every DELAY microseconds
+// (PRESENTFRAME). After an Expose or a resize it puts the whole window.
+// The canvas is scaled when the window's size differs from the canvas's.
+// It reads the window's events: an event that ends velmora
+// (EVENTENDSHACK) or the window found gone raises HACKINFO.ISCLOSING and
+// ends the process with ENDPROGRAM(0) at once, whatever the animation is
+// doing. With -fps it draws the rates over the window's bottom-left corner.
 //
 // MAKEHACKCANVAS makes the canvas at the window's size: inside a segment
 // shared with the server where MIT-SHM is offered and the server's pixels
@@ -35,17 +45,26 @@
 // in HACKINFO (XERRORCODE, WINDOWGONE) and never ends the process itself.
 //
 // INSTALLSTOPSIGNALS: SIGTERM, SIGINT and SIGHUP, the daemon's ways of
-// stopping a display program, no longer give an abort report: each wakes
-// the presenter, which ends the process in order with exit code 0. Real
-// faults keep their report. SIGPIPE is ignored; a broken connection is
-// noticed by the X library instead.
+// stopping a display program, give no abort report: a stopper thread has
+// the presenter let go of the server's resources (LETGOOFSERVER), waiting
+// no longer than a moment for a server that does not answer, and the
+// process then dies of the signal, as a display program that never caught
+// it. Real faults keep their report. SIGPIPE is ignored; a broken
+// connection is noticed by the X library instead.
 #pragma once
 #include <cstdint>
 
+#include "dirtytiles.h"
+#include "runcycle.h"
+
 void STARTSCREENHACK(int ARGC, char** ARGV);
-void OPENHACKWINDOW(int32_t WHERE, uint32_t WINDOWID, const char* WINDOWFROM, int32_t WIDTH, int32_t HEIGHT);
+void OPENHACKWINDOW(int32_t WHERE, uint32_t WINDOWID, const char* WINDOWFROM, int32_t WIDTH, int32_t HEIGHT,
+                    int32_t VISUALKIND, uint32_t VISUALID);
+[[noreturn]] void DRAWFRAMES(RUNSTATE& STATE);
 void PRESENTERTHREAD(void* USERDATA);
 void PRESENTFRAME();
+void PRESENTRECTS(const DIRTYRECT* RECTS, int32_t COUNT);
+[[noreturn]] void LETGOOFSERVER();
 void MAKEHACKCANVAS();
 void MAKEFRAME(int32_t WIDTH, int32_t HEIGHT);
 void INSTALLXERRORHANDLERS();

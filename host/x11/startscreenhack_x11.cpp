@@ -1,6 +1,12 @@
+#include <time.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <string>
+
+#include "clockseed.h"
 
 #include "errorstate.h"
 #include "hackinfo.h"
@@ -24,9 +30,25 @@ void STARTSCREENHACK(int ARGC, char** ARGV) {
         ENDPROGRAM(0);
     }
     if (VERDICT != OPTIONSRUN) FAILHACK(2, MESSAGE.c_str());
-    // The clock seeded the generator already; no draw has been made yet.
-    if (OPTIONS.HASSEED != 0) SEEDRANDOM(OPTIONS.SEED);
+    // No draw has been made yet. Without -seed, a clock finer than whole
+    // seconds and the process id: two heads started together differ.
+    if (OPTIONS.HASSEED != 0) {
+        SEEDRANDOM(OPTIONS.SEED);
+    } else {
+        timespec NOW{};
+        clock_gettime(CLOCK_REALTIME, &NOW);
+        const uint64_t NANOS = static_cast<uint64_t>(NOW.tv_sec) * 1000000000u + static_cast<uint64_t>(NOW.tv_nsec);
+        SEEDRANDOM(CLOCKSEED(NANOS, static_cast<uint32_t>(getpid())));
+    }
     HACKINFO.STEPS = OPTIONS.STEPS;
+    HACKINFO.DELAY = OPTIONS.DELAY;
+    HACKINFO.SPEED = OPTIONS.SPEED;
+    HACKINFO.LINGER = OPTIONS.LINGER;
+    HACKINFO.SHOWFPS = OPTIONS.SHOWFPS;
+    // For tests: the process stops itself (SIGSTOP) once this many frames
+    // are on the window, so that a test sees exactly those frames' steps.
+    const char* STOPAFTER = std::getenv("VELMORA_TEST_STOP_FRAMES");
+    if (STOPAFTER != nullptr) HACKINFO.STOPAFTERFRAMES = std::strtoll(STOPAFTER, nullptr, 10);
 
     INSTALLXERRORHANDLERS();
     HACKINFO.DISPLAY = XOpenDisplay(OPTIONS.DISPLAYNAME.empty() ? nullptr : OPTIONS.DISPLAYNAME.c_str());
@@ -35,15 +57,24 @@ void STARTSCREENHACK(int ARGC, char** ARGV) {
         if (NAME.empty()) FAILHACK(1, "no X display to open: DISPLAY is not set (or give -display NAME)");
         FAILHACK(1, ("cannot open the X display \"" + NAME + "\"").c_str());
     }
-    OPENHACKWINDOW(OPTIONS.WHERE, OPTIONS.WINDOWID, OPTIONS.WINDOWFROM.c_str(), OPTIONS.WIDTH, OPTIONS.HEIGHT);
+    OPENHACKWINDOW(OPTIONS.WHERE, OPTIONS.WINDOWID, OPTIONS.WINDOWFROM.c_str(), OPTIONS.WIDTH, OPTIONS.HEIGHT,
+                   OPTIONS.VISUALKIND, OPTIONS.VISUALID);
 
     int MAJOR = 0, MINOR = 0;
     Bool PIXMAPS = False;
     HACKINFO.HASSHM = XShmQueryVersion(HACKINFO.DISPLAY, &MAJOR, &MINOR, &PIXMAPS) != False ? -1 : 0;
     MAKEHACKCANVAS();
+    if (OPENDIRTYTILES(HACKINFO.FRAMEDIRTY, HACKINFO.CANVASWIDTH, HACKINFO.CANVASHEIGHT) != 0) {
+        FAILHACK(1, "no memory for the list of what each frame paints");
+    }
+    HACKINFO.RECTS = new (std::nothrow) DIRTYRECT[static_cast<size_t>(DIRTYRECTSMAX(HACKINFO.FRAMEDIRTY))];
+    if (HACKINFO.RECTS == nullptr) FAILHACK(1, "no memory for the list of what each frame paints");
+    if (HACKINFO.SHOWFPS != 0) HACKINFO.FONT = XLoadQueryFont(HACKINFO.DISPLAY, "fixed");
+    if (HACKINFO.FONT != nullptr) XSetFont(HACKINFO.DISPLAY, HACKINFO.GC, HACKINFO.FONT->fid);
     XFlush(HACKINFO.DISPLAY);
 
     // Every field the presenter reads is written above; from here on only
     // the presenter calls the X server.
+    HACKINFO.PRESENTERRUNNING.store(-1);
     if (STARTTHREAD(PRESENTERTHREAD, nullptr, 0) == nullptr) FAILHACK(1, "cannot start the presenter thread");
 }

@@ -23,6 +23,11 @@ BAD=(
   "-seed 0x10||2|velmora: -seed: bad seed \"0x10\" (want a decimal number with |S| < 2^63, such as 42, -7.5 or 1e6)"
   "-steps 9223372036854775808||2|velmora: -steps: bad count \"9223372036854775808\" (want a whole number from 0 to 922337203685477580)"
   "-steps 92233720368547758080||2|velmora: -steps: bad count \"92233720368547758080\" (want a whole number from 0 to 922337203685477580)"
+  "-delay -5||2|velmora: -delay: bad delay \"-5\" (want microseconds, 0 to 10000000)"
+  "--speed x||2|velmora: --speed: bad speed \"x\" (want steps per frame, 0 to 1000001)"
+  "-linger 1e9||2|velmora: -linger: bad linger \"1e9\" (want seconds, 0 to 60)"
+  "-visual pseudocolor||2|velmora: -visual: velmora cannot draw on a pseudocolor visual (it needs TrueColor)"
+  "-visual 0x7fffffff||2|velmora: -visual: no visual 0x7fffffff on this screen"
   "-display :99999||1|velmora: cannot open the X display \":99999\""
 )
 for CASE in "${BAD[@]}"; do
@@ -44,12 +49,13 @@ else
   fail "--help: exit code $CODE, output: $(cat "$WORK/help.out" "$WORK/help.err")"
 fi
 
-# Signal | exit code | standard error. The stop signals end it quietly
-# while it draws; real faults keep their abort report.
+# Signal | exit code | standard error. The stop signals end it quietly by
+# the signal itself (the shell's 128 + its number), as stock display
+# programs end; real faults keep their abort report.
 SIGNALS=(
-  "TERM|0|"
-  "INT|0|"
-  "HUP|0|"
+  "TERM|143|"
+  "INT|130|"
+  "HUP|129|"
   "SEGV|12|Aborting due to runtime error 12 (\"segmentation violation\" signal)"
   "ABRT|14|Aborting due to runtime error 14 (\"abnormal termination\" signal)"
 )
@@ -60,7 +66,7 @@ for CASE in "${SIGNALS[@]}"; do
   # may be in the middle of its own bookkeeping when a signal from outside
   # arrives, which its runtime then reports as its own failure now and
   # then. The fault cases run in the plain and AddressSanitizer builds.
-  if [ "$CODE" != 0 ] && [ "$SANITIZER" = thread ]; then
+  if [ "$CODE" -lt 128 ] && [ "$SANITIZER" = thread ]; then
     echo "skip SIG$SIGNAL while drawing: a fault's end from a signal handler is not for ThreadSanitizer's runtime"
     continue
   fi
@@ -81,6 +87,36 @@ for CASE in "${SIGNALS[@]}"; do
     stop_velmora
   fi
 done
+
+# A stop signal while the server does not answer (stopped, as a server
+# grabbed by another client or busy elsewhere would be): velmora is gone
+# within a second all the same, dead of the signal; once the server runs
+# again, none of velmora's shared segments is left.
+start_velmora -geometry 320x240
+if WINDOW=$(find_velmora_window) && wait_for 20 window_changes "$WINDOW"; then
+  STOPPEDPID=$VELMORAPID
+  kill -STOP "$XVFBPID"
+  ASKED=$(now_ms)
+  kill -TERM "$VELMORAPID"
+  if wait_for 1 velmora_gone; then
+    pass "SIGTERM with the server stopped: velmora gone after $(( $(now_ms) - ASKED )) ms"
+  else
+    fail "SIGTERM with the server stopped: velmora still running after a second"
+  fi
+  kill -CONT "$XVFBPID"
+  wait_velmora_exit 5
+  if [ "$VELMORACODE" = 143 ]; then pass "it died of SIGTERM"; else fail "exit code $VELMORACODE, not 143 (SIGTERM)"; fi
+  segments_of() { ipcs -m -p | awk -v P="$1" '$3 == P'; }
+  if wait_for 10 eval '[ -z "$(segments_of "$STOPPEDPID")" ]'; then
+    pass "no shared segment of velmora left"
+  else
+    fail "shared segments of velmora left: $(segments_of "$STOPPEDPID")"
+  fi
+else
+  fail "SIGTERM with the server stopped: velmora did not start drawing ($(velmora_state))"
+  kill -CONT "$XVFBPID" 2>/dev/null
+  stop_velmora
+fi
 
 # A canvas it cannot have: the window's size at the limit (4 GiB of canvas)
 # under a 1 GiB address-space limit. Error 1 at the canvas step, whatever
@@ -117,11 +153,11 @@ else
 fi
 
 # Screens whose visual velmora cannot draw on: a clear message, exit code 1.
-for SCREEN in "320x240x16|TrueColor visual of depth 16 with 16 bits" "320x240x8|PseudoColor visual of depth 8 with 8 bits"; do
+for SCREEN in "320x240x8|PseudoColor visual of depth 8 with 8 bits"; do
   new_screen "${SCREEN%%|*}"
   start_velmora
   expect_end "own window on a ${SCREEN%%|*} screen" 1 \
-    "velmora: cannot draw on a ${SCREEN##*|} per pixel (velmora needs TrueColor of depth 24 or 32)"
+    "velmora: cannot draw on a ${SCREEN##*|} per pixel (velmora needs TrueColor of depth 16, 24 or 32)"
 done
 
 finish

@@ -34,8 +34,6 @@ TEST(FrameCopy, VisualsThatVelmoraDrawsOnAndTheirPixels) {
         {"TrueColor 24, RGB, MSB first", {YES, 24, 32, 0xFF0000, 0xFF00, 0xFF, YES}, 0, 0xFFFFFF00, 0x56341200},
         {"TrueColor 32, RGB, MSB first", {YES, 32, 32, 0xFF0000, 0xFF00, 0xFF, YES}, 0, 0xFFFFFFFF, 0x563412FF},
         {"TrueColor 32, RGBA", {YES, 32, 32, 0xFF000000, 0xFF0000, 0xFF00, NO}, 0, 0xFFFFFFFF, 0x123456FF},
-        {"TrueColor 16", {YES, 16, 16, 0xF800, 0x7E0, 0x1F, NO}, -1, 0, 0},
-        {"TrueColor 15", {YES, 15, 16, 0x7C00, 0x3E0, 0x1F, NO}, -1, 0, 0},
         {"PseudoColor 8", {NO, 8, 8, 0, 0, 0, NO}, -1, 0, 0},
         {"DirectColor 24", {NO, 24, 32, 0xFF0000, 0xFF00, 0xFF, NO}, -1, 0, 0},
         {"TrueColor 24 packed in 24 bits", {YES, 24, 24, 0xFF0000, 0xFF00, 0xFF, NO}, -1, 0, 0},
@@ -57,6 +55,71 @@ TEST(FrameCopy, VisualsThatVelmoraDrawsOnAndTheirPixels) {
             EXPECT_EQ(CONVERTONE(0x00123456u, LAYOUT), CASE.SAMPLEPIXEL) << CASE.NAME;
         }
     }
+}
+
+uint16_t CONVERTONE16(uint32_t WORD, const PIXELLAYOUT& LAYOUT) {
+    uint32_t CANVAS[1] = {WORD};
+    uint16_t FRAME[1] = {0};
+    const int32_t ZERO[1] = {0};
+    COPYFRAMEPART(CANVAS, 1, reinterpret_cast<char*>(FRAME), 2, 0, 0, 1, 1, ZERO, ZERO, LAYOUT);
+    return FRAME[0];
+}
+
+struct LAYOUT16CASE {
+    const char* NAME;
+    VISUALFORMAT FORMAT;
+    int32_t CHOSEN;
+    uint16_t WHITEPIXEL;
+    uint16_t SAMPLEPIXEL;  // 0xFF123456 rounded to the visual's levels
+    uint16_t HALFPIXEL;    // 0xFF808080: half way, rounded up
+};
+
+// 0x12, 0x34, 0x56 in 5, 6 and 5 bits: 18 x 31 / 255 = 2.19 gives 2,
+// 52 x 63 / 255 = 12.85 gives 13, 86 x 31 / 255 = 10.45 gives 10; 128 gives
+// 16 of 31 and 32 of 63.
+TEST(FrameCopy, SixteenBitVisualsTakeThePictureRoundedToTheirLevels) {
+    const LAYOUT16CASE CASES[] = {
+        {"TrueColor 16 (565)", {YES, 16, 16, 0xF800, 0x7E0, 0x1F, NO}, 0, 0xFFFF, (2 << 11) | (13 << 5) | 10,
+         (16 << 11) | (32 << 5) | 16},
+        {"TrueColor 16 (565), MSB first", {YES, 16, 16, 0xF800, 0x7E0, 0x1F, YES}, 0, 0xFFFF,
+         0xAA11 /* 0x11AA swapped */, 0x1084 /* 0x8410 swapped */},
+        {"TrueColor 15 (555)", {YES, 15, 16, 0x7C00, 0x3E0, 0x1F, NO}, 0, 0x7FFF, (2 << 10) | (6 << 5) | 10,
+         (16 << 10) | (16 << 5) | 16},
+        {"TrueColor 16, BGR", {YES, 16, 16, 0x1F, 0x7E0, 0xF800, NO}, 0, 0xFFFF, (10 << 11) | (13 << 5) | 2,
+         (16 << 11) | (32 << 5) | 16},
+        {"TrueColor 16 in 32 bits a pixel", {YES, 16, 32, 0xF800, 0x7E0, 0x1F, NO}, -1, 0, 0, 0},
+        {"TrueColor 16, a mask with a gap", {YES, 16, 16, 0xF801, 0x7E0, 0x1E, NO}, -1, 0, 0, 0},
+        {"TrueColor 16, overlapping masks", {YES, 16, 16, 0xFC00, 0x7E0, 0x1F, NO}, -1, 0, 0, 0},
+        {"StaticColor 16", {NO, 16, 16, 0xF800, 0x7E0, 0x1F, NO}, -1, 0, 0, 0},
+    };
+    for (const LAYOUT16CASE& CASE : CASES) {
+        PIXELLAYOUT LAYOUT{};
+        ASSERT_EQ(CHOOSEPIXELLAYOUT(CASE.FORMAT, LAYOUT), CASE.CHOSEN) << CASE.NAME;
+        if (CASE.CHOSEN != 0) continue;
+        EXPECT_EQ(LAYOUT.BYTESPERPIXEL, 2) << CASE.NAME;
+        EXPECT_EQ(CONVERTONE16(0xFFFFFFFFu, LAYOUT), CASE.WHITEPIXEL) << CASE.NAME;
+        EXPECT_EQ(CONVERTONE16(0xFF123456u, LAYOUT), CASE.SAMPLEPIXEL) << CASE.NAME;
+        EXPECT_EQ(CONVERTONE16(0xFF808080u, LAYOUT), CASE.HALFPIXEL) << CASE.NAME;
+        EXPECT_EQ(CONVERTONE16(0xFF000000u, LAYOUT), 0) << CASE.NAME;
+    }
+}
+
+TEST(FrameCopy, DestSpanFindsWhereACanvasPartShows) {
+    int32_t MAP[8];
+    FILLSCALEMAP(MAP, 8, 4);  // doubled: 0 0 1 1 2 2 3 3
+    int32_t D0 = 0, D1 = 0;
+    DESTSPAN(MAP, 8, 1, 3, D0, D1);
+    EXPECT_EQ(D0, 2);
+    EXPECT_EQ(D1, 6);
+    DESTSPAN(MAP, 8, 0, 4, D0, D1);
+    EXPECT_EQ(D0, 0);
+    EXPECT_EQ(D1, 8);
+    FILLSCALEMAP(MAP, 2, 8);  // halved: 2 6
+    DESTSPAN(MAP, 2, 3, 6, D0, D1);
+    EXPECT_EQ(D1 - D0, 0) << "a part that no frame pixel shows";
+    DESTSPAN(MAP, 2, 0, 3, D0, D1);
+    EXPECT_EQ(D0, 0);
+    EXPECT_EQ(D1, 1);
 }
 
 TEST(FrameCopy, ScaleMapEqualSizesIsTheIdentity) {

@@ -74,6 +74,6 @@ else
   fail "-root: the screen never showed velmora-render's picture"
 fi
 kill -TERM "$VELMORAPID"
-expect_end "-root: SIGTERM" 0 ""
+expect_end "-root: SIGTERM" 143 ""
 
 finish

@@ -1,0 +1,70 @@
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <thread>
+
+#include "clock.h"
+#include "errorstate.h"
+#include "hackinfo.h"
+#include "pacedrun.h"
+#include "screenhack.h"
+
+namespace {
+
+using CLOCK = std::chrono::steady_clock;
+
+// Steps between two updates of the count that -fps shows, unpaced.
+constexpr int32_t UNPACEDSLICE = 1000;
+
+int64_t NOWMICROS() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(CLOCK::now().time_since_epoch()).count();
+}
+
+void SLEEPUNTIL(int64_t DUE) {
+    std::this_thread::sleep_until(CLOCK::time_point(std::chrono::microseconds(DUE)));
+}
+
+// The frame goes to the presenter, and comes back once it is on the window.
+void SHOWFRAME() {
+    char BYTE = 1;
+    while (write(HACKINFO.FRAMEPIPE[1], &BYTE, 1) < 0 && errno == EINTR) {
+    }
+    while (read(HACKINFO.SHOWNPIPE[0], &BYTE, 1) != 1) {
+    }
+}
+
+// The picture holds until the presenter or a signal ends the process.
+[[noreturn]] void HOLD() {
+    for (;;) SLEEPMS(1000);
+}
+
+[[noreturn]] void DRAWUNPACED(RUNSTATE& STATE, PACEDRUN& RUN) {
+    for (;;) {
+        RUNFRAME(STATE, RUN, nullptr);
+        HACKINFO.STEPSDRAWN.store(RUN.STEPSDONE, std::memory_order_relaxed);
+        if (RUN.PHASE == PACEHOLDING) HOLD();
+        if (RUN.PHASE == PACERESTING && HACKINFO.LINGER > 0) SLEEPMS(HACKINFO.LINGER * 1000);
+    }
+}
+
+}  // namespace
+
+void DRAWFRAMES(RUNSTATE& STATE) {
+    NAMELOCATION("QZ_XScreenSaverKit", "DRAWFRAMES");
+    if (HACKINFO.SPEED == 0) {
+        PACEDRUN RUN{UNPACEDSLICE, HACKINFO.STEPS, 1, 0, 0, 0, 0};
+        DRAWUNPACED(STATE, RUN);
+    }
+    PACEDRUN RUN{HACKINFO.SPEED, HACKINFO.STEPS, PACEDWIPEFRAMES, 0, 0, 0, 0};
+    int64_t DUE = NOWMICROS();
+    for (;;) {
+        SLEEPUNTIL(DUE);
+        RUNFRAME(STATE, RUN, &HACKINFO.FRAMEDIRTY);
+        HACKINFO.STEPSDRAWN.store(RUN.STEPSDONE, std::memory_order_relaxed);
+        SHOWFRAME();
+        if (RUN.PHASE == PACEHOLDING) HOLD();
+        const int64_t REST = RUN.PHASE == PACERESTING ? static_cast<int64_t>(HACKINFO.LINGER) * 1000000 : 0;
+        DUE = NEXTFRAMEDUE(DUE, NOWMICROS(), HACKINFO.DELAY + REST);
+    }
+}
