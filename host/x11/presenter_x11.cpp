@@ -196,9 +196,11 @@ void PRESENTERTHREAD(void* USERDATA) {
             DUE += INTERVAL;
             // After a stall, the next frame is one interval away, not a burst.
             if (DUE < NOW) DUE = NOW + INTERVAL;
-            HANDLEEVENTS();
             NOW = CLOCK::now();
         }
+        // A round trip may have brought events in that the socket no longer
+        // shows: they are handled before any wait.
+        if (XEventsQueued(HACKINFO.DISPLAY, QueuedAlready) > 0) continue;
         // Asleep until the next frame, an event or a stop signal. A broken
         // connection wakes it too, and the X library then reports it.
         for (pollfd& WATCH : WATCHED) WATCH.revents = 0;

@@ -55,6 +55,8 @@ struct PACECASE {
     int32_t PHASE;   // the phase after the frames
 };
 
+std::ostream& operator<<(std::ostream& OUT, const PACECASE& CASE) { return OUT << CASE.NAME; }
+
 class PacedRun : public ::testing::TestWithParam<PACECASE> {};
 
 TEST_P(PacedRun, FramesDrawTheHeadlessPictureAndMarkWhatTheyPaint) {
