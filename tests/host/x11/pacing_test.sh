@@ -35,7 +35,7 @@ CASES=(
 SEED=4711
 for CASE in "${CASES[@]}"; do
   IFS='|' read -r NAME SCREEN SIZE FRAMES SPEED ARGS <<<"$CASE"
-  start_xvfb "$SCREEN"
+  new_screen "$SCREEN"
   STEPS=$((FRAMES * SPEED))
   # shellcheck disable=SC2086
   start_stopping "$FRAMES" --seed "$SEED" -speed "$SPEED" $ARGS
@@ -73,7 +73,7 @@ done
 # -fps, with the stock options beside it: after 60 frames (over a second at
 # the default delay, so the rates are measured) the bottom-left corner
 # holds light text on black, and the rest of the window is the picture.
-start_xvfb 640x480x24
+new_screen 640x480x24
 start_stopping 60 -geometry 320x240 --seed "$SEED" -fps -mono -install -pair -visual default -sync -xrm '*x: 1'
 if wait_for 60 velmora_stopped && WINDOW=$(find_velmora_window); then
   "$RENDER" --seed "$SEED" --size 320x240 --steps $((60 * 600)) --out "$WORK/reference.bmp" >/dev/null
@@ -97,12 +97,9 @@ stop_velmora
 # differ from their first frames; with the same -seed they are the same.
 # Each stops itself after 3 frames.
 stop_xvfb
-Xvfb -displayfd 3 -screen 0 200x150x24 -screen 1 200x150x24 -nolisten tcp -noreset 3>"$WORK/heads.fd" \
-  >"$WORK/xvfb.log" 2>&1 &
-XVFBPID=$!
-wait_for 15 grep -q '[0-9]' "$WORK/heads.fd" || { fail "Xvfb with two screens did not start"; finish; }
-HEADS=":$(head -n 1 "$WORK/heads.fd")"
-wait_for 15 eval 'xdpyinfo -display "$HEADS" >/dev/null 2>&1'
+start_xvfb 200x150x24 -screen 1 200x150x24 2>"$WORK/xvfb.err" || { fail "no Xvfb with two screens: $(cat "$WORK/xvfb.err")"; finish; }
+XVFBPID=$SERVERPID
+HEADS=$DISPLAY
 OTHERPID=""
 other_stopped() { [ "$(ps -o stat= -p "$OTHERPID" 2>/dev/null | cut -c1)" = "T" ]; }
 two_heads_same() {
