@@ -2,8 +2,8 @@
 //
 // Every field is zero from construction (CLASSNAME: no text) until the host
 // procedure that owns it writes it. The main thread writes ISPREVIEW,
-// HWNDPARENT, SCRWIDTH, SCRHEIGHT, BV4HEADER, HMEMDC and HMEMBM before the
-// window thread starts; the window thread writes the rest. ISCLOSING is the
+// HWNDPARENT, FULLSCREENCLAIM, SCRWIDTH, SCRHEIGHT, BV4HEADER, HMEMDC and
+// HMEMBM before the window thread starts; the window thread writes the rest. ISCLOSING is the
 // one field written by one thread (once, to -1) while the other reads it.
 //
 // The record owns nothing but the text of CLASSNAME; its handles belong to
@@ -32,6 +32,7 @@ struct SAVERINFORECORD {
     ::HWND HWND;
     ::HWND HWNDPARENT;
     std::atomic<int32_t> ISCLOSING;
+    HANDLE FULLSCREENCLAIM;  // full-screen mode: the named mutex that one saver of the session holds
     int32_t ISPREVIEW;
     SAVERLAYOUT LAYOUT;  // where the window goes, where each paint puts the canvas and black
     MSG MESSAGE;

@@ -3,8 +3,10 @@
 //
 // STARTSCREENSAVER (main thread, once): chooses the mode from the command
 // line. A settings request shows the about box and ends the process with
-// exit code 0. Otherwise it makes the canvas with the desktop snapshot
-// (SETUPSCREENMODE), starts WINDOWTHREAD and returns.
+// exit code 0. A full-screen request while another full-screen saver of the
+// session runs ends at once with exit code 0. Otherwise it makes the canvas
+// with the desktop snapshot (SETUPSCREENMODE), starts WINDOWTHREAD and
+// returns.
 //
 // WINDOWTHREAD owns the saver window: it registers the class, creates the
 // full-screen or preview window, and runs the message loop until the window

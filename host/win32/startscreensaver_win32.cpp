@@ -9,6 +9,12 @@
 #include "screensaverkit.h"
 #include "thread.h"
 
+namespace {
+
+constexpr char FULLSCREENCLAIMNAME[] = "Local\\VelmoraFullScreenSaver";
+
+}  // namespace
+
 void STARTSCREENSAVER() {
     NAMELOCATION("QZ_ScreenSaverKit", "STARTSCREENSAVER");
     std::string TMPHWND = COMMANDARG(2);
@@ -25,6 +31,15 @@ void STARTSCREENSAVER() {
             const int32_t LOW = static_cast<int32_t>(PREVIEWHANDLE(TMPHWND));
             SAVERINFO.HWNDPARENT = reinterpret_cast<::HWND>(static_cast<intptr_t>(LOW));
         }
+    }
+    if (MODE == MODEFULLSCREEN) {
+        // One full-screen saver per session: a second one, started while
+        // the first covers the screen (the platform and a user at once, say),
+        // would cover it again, and one key would end only one of them. The
+        // mutex is the session's (the local namespace); the process holds it
+        // until it ends. Preview and settings requests take no part in it.
+        SAVERINFO.FULLSCREENCLAIM = CreateMutexA(nullptr, FALSE, FULLSCREENCLAIMNAME);
+        if (SAVERINFO.FULLSCREENCLAIM != nullptr && GetLastError() == ERROR_ALREADY_EXISTS) ENDPROGRAM(0);
     }
     SETUPSCREENMODE();
     // A saver without its window thread could never be closed: it ends.

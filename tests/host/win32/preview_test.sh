@@ -12,10 +12,11 @@ SCRW=$(windows_path "$(readlink -f "$SCR")")
 read -r SCREENW SCREENH < <(xdpyinfo | sed -n 's/^ *dimensions: *\([0-9]*\)x\([0-9]*\) pixels.*/\1 \2/p')
 
 # Wine's relay trace of StretchDIBits shows what every paint hands the
-# platform; the value is set for this run only.
-wine reg add "$DEBUGKEY" /v RelayInclude /t REG_SZ /d gdi32.StretchDIBits /f >/dev/null 2>&1
+# platform, and when, and that of SetTimer how often the window asks for a
+# paint; the value is set for this run only.
+wine reg add "$DEBUGKEY" /v RelayInclude /t REG_SZ /d 'gdi32.StretchDIBits;user32.SetTimer' /f >/dev/null 2>&1
 RELAY=$PWD/preview-relay.log
-OUTPUT=$(WINEDEBUG=+relay timeout 120 wine "$PROBE" preview "$SCRW" /p %HWND% 2>"$RELAY")
+OUTPUT=$(WINEDEBUG=+relay,+timestamp timeout 120 wine "$PROBE" preview "$SCRW" /p %HWND% 2>"$RELAY")
 if probe_passed "$OUTPUT"; then
   pass "velmora.scr /p HANDLE: child of the host, input ignored, ends with the host, exit code 0"
 else
@@ -25,6 +26,7 @@ echo "$OUTPUT" | sed 's/^/     /'
 wine reg delete "$DEBUGKEY" /v RelayInclude /f >/dev/null 2>&1
 
 check_paints "velmora.scr /p HANDLE" "$RELAY" "$SCREENW" "$SCREENH" 0 0 200 150
+check_presenting "velmora.scr /p HANDLE" "$RELAY"
 
 OUTPUT=$(timeout 120 wine "$PROBE" preview "$SCRW" /P %HWND%)
 if probe_passed "$OUTPUT"; then

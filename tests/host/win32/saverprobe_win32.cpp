@@ -3,7 +3,8 @@
 //
 //   saverprobe fullscreen            waits for the one saver window and checks
 //                                    class, title, position, size and styles:
-//                                    it covers every monitor
+//                                    it covers every monitor; the class's
+//                                    style is 0x0883
 //   saverprobe count                 prints how many saver windows exist
 //   saverprobe monitors              prints the primary screen, the virtual
 //                                    screen and every monitor
@@ -20,6 +21,18 @@
 //   saverprobe closebox TITLE        the close box of that dialog, as a click
 //                                    on it would send it
 //   saverprobe messagebox            waits for "No Settings To Display"
+//   saverprobe keepsopen TITLE       sends the dialog titled TITLE IDCANCEL,
+//                                    then the close request, each straight
+//                                    to it, and checks that it stays open
+//   saverprobe command TITLE ID      posts WM_COMMAND ID to that dialog
+//   saverprobe cursor                checks that no pointer shape shows:
+//                                    the foreground thread's cursor is none
+//   saverprobe noclass SCR ARG...    fills the session's atom table, so that
+//                                    no new window class can be registered,
+//                                    starts SCR ARG..., checks the one
+//                                    message box "ScreenSaver Failed To
+//                                    Initialize" titled "Error!", closes it,
+//                                    checks exit code 0 and frees the atoms
 //   saverprobe preview SCR ARG...    hosts a 200x150 preview window, starts
 //                                    SCR /p HANDLE (or SCR ARG... when ARG
 //                                    holds %HWND%), checks the child window,
@@ -183,6 +196,23 @@ int FULLSCREEN() {
     CHECK((STYLE & (WS_CHILD | WS_CAPTION | WS_THICKFRAME)) == 0, "no child, caption or frame");
     CHECK((STYLEEX & WS_EX_TOPMOST) != 0, "topmost");
     CHECK(GetParent(WINDOW) == nullptr, "no parent");
+    // The class's style can be read from another process; its cursor and
+    // brush cannot under Wine (see CURSOR for the pointer).
+    const DWORD CLASSSTYLE = GetClassLongA(WINDOW, GCL_STYLE);
+    std::printf("class style 0x%04lx\n", static_cast<unsigned long>(CLASSSTYLE));
+    CHECK(CLASSSTYLE == (CS_VREDRAW | CS_HREDRAW | CS_PARENTDC | CS_SAVEBITS), "class style 0x0883");
+    return FAILURES == 0 ? 0 : 1;
+}
+
+// The pointer shape of the thread that has the input: the saver's once its
+// window has the focus. It set none before making its window, and a class
+// cursor would be put up at every mouse message the window gets.
+int CURSOR() {
+    CURSORINFO INFO{};
+    INFO.cbSize = sizeof INFO;
+    CHECK(GetCursorInfo(&INFO) != 0, "the cursor can be read");
+    std::printf("cursor %p flags 0x%lx\n", static_cast<void*>(INFO.hCursor), static_cast<unsigned long>(INFO.flags));
+    CHECK(INFO.hCursor == nullptr, "no pointer shape shows");
     return FAILURES == 0 ? 0 : 1;
 }
 
@@ -369,6 +399,37 @@ int CLOSEBOX(const char* TITLE) {
     if (FOUND.empty()) return 1;
     PostMessageA(FOUND[0], WM_SYSCOMMAND, SC_CLOSE, 0);
     return 0;
+}
+
+// Whether WINDOW is still there a second after MESSAGE reached its
+// procedure: a dialog that ended would be gone within milliseconds. The
+// message is sent, so the procedure has handled it when the call returns;
+// a posted WM_NULL then wakes the dialog's loop, which ends the dialog at
+// that point if its procedure asked for the end.
+bool STAYSAFTER(HWND WINDOW, UINT MESSAGE, WPARAM WPARAM_) {
+    DWORD_PTR RESULT = 0;
+    SendMessageTimeoutA(WINDOW, MESSAGE, WPARAM_, 0, SMTO_ABORTIFHUNG, 10000, &RESULT);
+    PostMessageA(WINDOW, WM_NULL, 0, 0);
+    const DWORD START = GetTickCount();
+    while (IsWindow(WINDOW) && GetTickCount() - START < 1000) PUMPFOR(20);
+    return IsWindow(WINDOW) != 0;
+}
+
+int KEEPSOPEN(const char* TITLE) {
+    const std::vector<HWND> FOUND = TOPWINDOWS(DIALOGCLASS, TITLE);
+    CHECK(FOUND.size() == 1, "one dialog with that title");
+    if (FOUND.size() != 1) return 1;
+    CHECK(STAYSAFTER(FOUND[0], WM_COMMAND, IDCANCEL), "IDCANCEL leaves it open");
+    CHECK(STAYSAFTER(FOUND[0], WM_CLOSE, 0), "the close request leaves it open");
+    return FAILURES == 0 ? 0 : 1;
+}
+
+int POSTCOMMAND(const char* TITLE, int ID) {
+    const std::vector<HWND> FOUND = TOPWINDOWS(DIALOGCLASS, TITLE);
+    CHECK(FOUND.size() == 1, "one dialog with that title");
+    if (FOUND.size() != 1) return 1;
+    CHECK(PostMessageA(FOUND[0], WM_COMMAND, static_cast<WPARAM>(ID), 0) != 0, "the command is posted");
+    return FAILURES == 0 ? 0 : 1;
 }
 
 int MESSAGEBOX() {
@@ -568,6 +629,45 @@ int PREVIEW(int ARGC, char** ARGV, int ENDING) {
     return FAILURES == 0 ? 0 : 1;
 }
 
+// Every new window class needs a new atom for its name. With the session's
+// atom table full, RegisterClassA fails in any process; the atoms are
+// freed again before the probe ends (global atoms outlive their process).
+int NOCLASS(int ARGC, char** ARGV) {
+    std::vector<ATOM> TAKEN;
+    for (int32_t K = 0; K < 0x10000; ++K) {
+        char NAME[32];
+        std::snprintf(NAME, sizeof NAME, "velmora-probe-atom-%d", K);
+        const ATOM GOT = GlobalAddAtomA(NAME);
+        if (GOT == 0) break;
+        TAKEN.push_back(GOT);
+    }
+    std::printf("atoms taken %zu\n", TAKEN.size());
+    PROCESS_INFORMATION INFO{};
+    const bool STARTED = STARTPROGRAM(ARGC, ARGV, "", INFO);
+    CHECK(STARTED, "the saver starts");
+    if (STARTED) {
+        const HWND BOX = WAITFORWINDOW(DIALOGCLASS, "Error!", 15000);
+        CHECK(BOX != nullptr, "the message box titled Error! appears");
+        if (BOX != nullptr) {
+            CHECK(TOPWINDOWS(DIALOGCLASS, "Error!").size() == 1, "one such box");
+            CHECK(TOPWINDOWS(SAVERCLASS, nullptr).empty(), "no saver window");
+            CHILDLIST CHILDREN;
+            EnumChildWindows(BOX, COLLECTCHILD, reinterpret_cast<LPARAM>(&CHILDREN));
+            bool HASTEXT = false;
+            for (const HWND CONTROL : CHILDREN.FOUND) {
+                if (TEXTOF(CONTROL) == "ScreenSaver Failed To Initialize") HASTEXT = true;
+            }
+            CHECK(HASTEXT, "text ScreenSaver Failed To Initialize");
+            PostMessageA(BOX, WM_COMMAND, IDOK, 0);
+        }
+        const long CODE = WAITFOREXIT(INFO.hProcess, 20000);
+        std::printf("exit code %ld\n", CODE);
+        CHECK(CODE == 0, "the saver ends with exit code 0 once the box is closed");
+    }
+    for (const ATOM GOT : TAKEN) GlobalDeleteAtom(GOT);
+    return FAILURES == 0 ? 0 : 1;
+}
+
 int DISPATCH(int argc, char** argv) {
     const std::string COMMAND = argc > 1 ? argv[1] : "";
     if (COMMAND == "fullscreen") return FULLSCREEN();
@@ -576,6 +676,10 @@ int DISPATCH(int argc, char** argv) {
     if (COMMAND == "exists" && argc > 2) return EXISTS(argv[2]);
     if (COMMAND == "closebox" && argc > 2) return CLOSEBOX(argv[2]);
     if (COMMAND == "messagebox") return MESSAGEBOX();
+    if (COMMAND == "keepsopen" && argc > 2) return KEEPSOPEN(argv[2]);
+    if (COMMAND == "command" && argc > 3) return POSTCOMMAND(argv[2], std::atoi(argv[3]));
+    if (COMMAND == "cursor") return CURSOR();
+    if (COMMAND == "noclass" && argc > 2) return NOCLASS(argc - 2, argv + 2);
     if (COMMAND == "preview" && argc > 3) return PREVIEW(argc - 2, argv + 2, ENDBYDESTROY);
     if (COMMAND == "previewquit" && argc > 3) return PREVIEW(argc - 2, argv + 2, ENDBYQUIT);
     if (COMMAND == "previewhost") return PREVIEWHOST();
@@ -587,7 +691,7 @@ int DISPATCH(int argc, char** argv) {
     if (COMMAND == "document" && argc > 5) return DOCUMENT(argv + 2);
     std::printf(
         "usage: saverprobe fullscreen|count|monitors|desktop|quit|document L T R B|dialog|exists TITLE|closebox "
-        "TITLE|messagebox|preview SCR ARG...|previewquit SCR ARG...|previewhost|run SECONDS PROGRAM ARG...|runbare SECONDS PROGRAM ARG...\n");
+        "TITLE|messagebox|keepsopen TITLE|command TITLE ID|cursor|noclass SCR ARG...|preview SCR ARG...|previewquit SCR ARG...|previewhost|run SECONDS PROGRAM ARG...|runbare SECONDS PROGRAM ARG...\n");
     return 2;
 }
 

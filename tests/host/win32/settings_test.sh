@@ -28,6 +28,17 @@ for CASE in "${CASES[@]}"; do
   wine "$PROBE" closebox Velmora
   sleep 0.5
   if probe_passed "$(wine "$PROBE" exists Velmora)"; then pass "$NAME: the close box leaves it open"; else fail "$NAME: the close box closed it"; fi
+  # IDCANCEL and the close request sent straight to the dialog, so that
+  # they reach it whatever the keyboard focus: it stays.
+  if [ "$CASE" = "${CASES[0]}" ]; then
+    KEPT=$(wine "$PROBE" keepsopen Velmora)
+    if probe_passed "$KEPT"; then
+      pass "$NAME: IDCANCEL and WM_CLOSE sent to it leave it open"
+    else
+      fail "$NAME: IDCANCEL or WM_CLOSE ended it"
+      echo "$KEPT" | sed 's/^/     /'
+    fi
+  fi
 
   if [ "$ENDING" = enter ]; then
     xdo windowfocus --sync "$XWINDOW" key Return

@@ -39,20 +39,6 @@ expect_clean_end() {
 # Windows; the probe itself gives up after four minutes.
 start_watched_saver() { start_saver_run "$PROBE" 240 "$SCR" "$@"; }
 
-# The line of FILE that starts with $2, waited for up to $3 seconds.
-wait_for_line() {
-  local DEADLINE=$(( $(now_ms) + $3 * 1000 )) LINE
-  while [ "$(now_ms)" -lt "$DEADLINE" ]; do
-    LINE=$(grep -m 1 "^$2" "$1" 2>/dev/null)
-    if [ -n "$LINE" ]; then
-      echo "$LINE"
-      return 0
-    fi
-    sleep 0.1
-  done
-  return 1
-}
-
 # The preview host's process is killed while the saver runs in it: its
 # windows go, the saver's child with them, and nobody tells the saver.
 wine "$PROBE" previewhost >"$WORK/host.out" 2>/dev/null &

@@ -124,6 +124,20 @@ wait_for_rest_canvas() {
   return 1
 }
 
+# The line of the file $1 that starts with $2, waited for up to $3 seconds.
+wait_for_line() {
+  local DEADLINE=$(( $(now_ms) + $3 * 1000 )) LINE
+  while [ "$(now_ms)" -lt "$DEADLINE" ]; do
+    LINE=$(grep -m 1 "^$2" "$1" 2>/dev/null)
+    if [ -n "$LINE" ]; then
+      echo "$LINE"
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
 # Still running after a quiet moment?
 expect_running() {
   sleep "${2:-1}"
@@ -160,6 +174,30 @@ check_paints() {
     pass "$NAME: every paint puts the whole $3x$4 canvas at ($5, $6) as $7x$8"
   else
     fail "$NAME: paints (expected '$WANT' for every one)"
+  fi
+}
+
+# The presenting rate in the relay trace $2, taken with +timestamp and with
+# user32.SetTimer among the traced calls: the window's timer is asked for
+# every 17 ms (SetTimer(window, 1, 17, no callback)), and the paints come
+# that often: about 58 a second. The median time between two paints is
+# what is compared, since a busy machine delays single ticks but not most
+# of them; 12 to 30 ms holds a rate near 58 and no timer ten times slower.
+check_presenting() {
+  local NAME=$1 RELAY=$2 TIMERS MEDIAN
+  TIMERS=$(sed -n 's/.*Call user32\.SetTimer([0-9a-f]*,00000001,\([0-9a-f]*\),00000000).*/\1/p' "$RELAY" | sort -u | tr '\n' ' ')
+  if [ "$TIMERS" = "00000011 " ]; then
+    pass "$NAME: the window's timer 1 is set to 17 ms"
+  else
+    fail "$NAME: the window's timer 1 is set to [$TIMERS] (hexadecimal ms), not 17 ms"
+  fi
+  MEDIAN=$(sed -n 's/^\([0-9]*\.[0-9]*\):[0-9a-f]*:Call gdi32\.StretchDIBits(.*/\1/p' "$RELAY" |
+    awk 'NR > 1 { printf "%.0f\n", ($1 - LAST) * 1000 } { LAST = $1 }' | sort -n |
+    awk '{ V[NR] = $1 } END { if (NR >= 10) print V[int((NR + 1) / 2)] }')
+  if [ -n "$MEDIAN" ] && [ "$MEDIAN" -ge 12 ] && [ "$MEDIAN" -le 30 ]; then
+    pass "$NAME: a paint every $MEDIAN ms (median), $(( 1000 / MEDIAN )) frames per second"
+  else
+    fail "$NAME: the median time between paints is [${MEDIAN:-fewer than 11 paints}] ms, not about 17"
   fi
 }
 
