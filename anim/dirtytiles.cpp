@@ -38,11 +38,22 @@ int32_t OPENDIRTYTILES(DIRTYTILES& GRID, int32_t WIDTH, int32_t HEIGHT) {
     auto* MARKS = new (std::nothrow) uint8_t[static_cast<size_t>(COLUMNS) * static_cast<size_t>(ROWS)]();
     if (MARKS == nullptr) return -1;
     delete[] GRID.MARKS;
-    GRID = DIRTYTILES{WIDTH, HEIGHT, COLUMNS, ROWS, MARKS};
+    GRID = DIRTYTILES{WIDTH, HEIGHT, COLUMNS, ROWS, MARKS, 0.0, 0.0, 0.0, -1};
     return 0;
 }
 
 void MARKSTROKE(DIRTYTILES& GRID, double PX, double PY, double ANG, int32_t L) {
+    // Every point of this stroke lies within DRIFT of the point of the last
+    // one at the same distance along it, which the margin of the last
+    // one's marks takes in.
+    if (L <= GRID.LASTL) {
+        const double DRIFT = std::fabs(PX - GRID.LASTX) + std::fabs(PY - GRID.LASTY) + GRID.LASTL * std::fabs(ANG - GRID.LASTANG);
+        if (DRIFT <= DIRTYDRIFT) return;
+    }
+    GRID.LASTX = PX;
+    GRID.LASTY = PY;
+    GRID.LASTANG = ANG;
+    GRID.LASTL = L;
     const double CA = std::cos(ANG);
     const double SA = std::sin(ANG);
     const double REACH = SAMPLESPACING / 2 + DIRTYMARGIN;
@@ -66,6 +77,7 @@ void MARKALLTILES(DIRTYTILES& GRID) { MARKROWS(GRID, 0, GRID.HEIGHT - 1); }
 int32_t DIRTYRECTSMAX(const DIRTYTILES& GRID) { return GRID.ROWS * ((GRID.COLUMNS + 1) / 2); }
 
 int32_t LISTDIRTYRECTS(DIRTYTILES& GRID, DIRTYRECT* RECTS) {
+    GRID.LASTL = -1;
     int32_t COUNT = 0;
     for (int32_t R = 0; R < GRID.ROWS; ++R) {
         uint8_t* ROW = GRID.MARKS + static_cast<size_t>(R) * GRID.COLUMNS;

@@ -7,8 +7,13 @@
 //   0, or -1 when there is no memory for it (the grid is then unusable).
 // - MARKSTROKE marks every tile that the stroke of one step can touch: the
 //   L + 1 points from (PX, PY) in the direction ANG and the spine dot at
-//   (PX, PY), each pixel within DIRTYMARGIN of where the stroke lies. It
-//   errs only on the side of more tiles.
+//   (PX, PY), each pixel within DIRTYMARGIN of where the stroke lies. L may
+//   be more than the stroke drew (its width bound, say): it errs only on
+//   the side of more tiles. A stroke that lies within
+//   DIRTYDRIFT of the last one it marked since the grid was listed (no
+//   longer, its start moved and its end turned by at most that much) marks
+//   nothing new: the last one's reach covers it. Successive strokes mostly
+//   lie so, since the pen moves a tenth of a pixel a step.
 // - MARKROWS marks the tiles of the whole rows FIRST to LAST (inclusive);
 //   MARKALLTILES every tile.
 // - LISTDIRTYRECTS writes, for every run of dirty tiles in one tile row,
@@ -20,7 +25,8 @@
 
 constexpr int32_t DIRTYTILESHIFT = 6;
 constexpr int32_t DIRTYTILESIZE = 1 << DIRTYTILESHIFT;
-constexpr int32_t DIRTYMARGIN = 2;
+constexpr int32_t DIRTYMARGIN = 8;
+constexpr double DIRTYDRIFT = 7.0;
 
 struct DIRTYTILES {
     int32_t WIDTH;     // the canvas
@@ -28,6 +34,10 @@ struct DIRTYTILES {
     int32_t COLUMNS;   // tiles across and down
     int32_t ROWS;
     uint8_t* MARKS;    // ROWS x COLUMNS, 1 for a dirty tile
+    double LASTX;      // the last stroke marked since the grid was listed
+    double LASTY;
+    double LASTANG;
+    int32_t LASTL;     // -1: none
 };
 
 struct DIRTYRECT {

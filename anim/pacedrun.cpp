@@ -4,6 +4,11 @@
 
 namespace {
 
+// A stroke is floor(S x u) + 10 long, at most 809 with S at most 800.
+constexpr int32_t STROKEMINLENGTH = 10;
+constexpr int32_t STROKEMAXL = 809;
+constexpr int32_t MARKEDGROWTH = 20;
+
 void DRAWSTEPS(RUNSTATE& STATE, PACEDRUN& RUN, DIRTYTILES* DIRTY) {
     int64_t COUNT = RUN.SPEED;
     const int64_t LEFTINCYCLE = static_cast<int64_t>(CYCLELASTITERATION) + 1 - STATE.ITERATION;
@@ -11,7 +16,12 @@ void DRAWSTEPS(RUNSTATE& STATE, PACEDRUN& RUN, DIRTYTILES* DIRTY) {
     if (RUN.STEPSLIMIT >= 0 && COUNT > RUN.STEPSLIMIT - RUN.STEPSDONE) COUNT = RUN.STEPSLIMIT - RUN.STEPSDONE;
     for (int64_t K = 0; K < COUNT; ++K) {
         RUNSTEP(STATE);
-        if (DIRTY != nullptr) MARKSTROKE(*DIRTY, STATE.SEED[0].X, STATE.SEED[0].Y, STATE.ANG, STATE.L);
+        // As long as the stroke's width bound allows, a little over, so that
+        // the strokes of the next steps, most no longer, lie within it.
+        if (DIRTY != nullptr) {
+            const int32_t BOUND = static_cast<int32_t>(STATE.SEED[0].S) + STROKEMINLENGTH + MARKEDGROWTH;
+            MARKSTROKE(*DIRTY, STATE.SEED[0].X, STATE.SEED[0].Y, STATE.ANG, BOUND < STROKEMAXL ? BOUND : STROKEMAXL);
+        }
     }
     RUN.STEPSDONE += COUNT;
     if (RUN.STEPSLIMIT >= 0 && RUN.STEPSDONE >= RUN.STEPSLIMIT) {
