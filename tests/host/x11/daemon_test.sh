@@ -1,5 +1,6 @@
 # The real daemon: Debian's xscreensaver on a private Xvfb, configured with
-# velmora as its only display program. "xscreensaver-command -activate"
+# velmora (with --fps, as the settings program passes it) as its only display
+# program. "xscreensaver-command -activate"
 # must have it start velmora on the daemon's own window, the screen must
 # show ribbons, and "-deactivate" must stop velmora within a second with
 # nothing on its standard error.
@@ -68,7 +69,7 @@ dpmsEnabled: False
 grabDesktopImages: False
 grabVideoFrames: False
 chooseRandomImages: False
-programs: "Velmora" $DAEMONDIR/velmora --root 2>>$DAEMONDIR/velmora.err \\n
+programs: "Velmora" $DAEMONDIR/velmora --root --fps 2>>$DAEMONDIR/velmora.err \\n
 SETTINGS
 [ -n "${AS_USER[*]}" ] && chown "$DAEMONUSER" "$DAEMONDIR/home/.xscreensaver"
 touch "$DAEMONDIR/velmora.err"
