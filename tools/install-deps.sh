@@ -8,6 +8,9 @@
 # native tests need (tools/run-saver.sh stops there). Each GROUP adds the
 # packages of one further part that only the test command builds:
 #   web   the compiler for the web page and the browser that tests it
+#   arm64 the arm64 cross compiler, qemu-user to run its programs, and the
+#         arm64 libraries they link (Debian's multiarch, arm64 added to
+#         dpkg's architectures)
 set -euo pipefail
 
 PACKAGES=(
@@ -21,10 +24,15 @@ PACKAGES=(
   locales
 )
 
+FOREIGN=()
 for group in "$@"; do
   case "$group" in
     web) PACKAGES+=(emscripten chromium-headless-shell python3-websocket) ;;
-    *) echo "install-deps.sh: unknown group '$group' (known: web)" >&2; exit 2 ;;
+    arm64)
+      PACKAGES+=(g++-aarch64-linux-gnu qemu-user libx11-dev:arm64 libxext-dev:arm64 libstdc++6:arm64)
+      FOREIGN+=(arm64)
+      ;;
+    *) echo "install-deps.sh: unknown group '$group' (known: web, arm64)" >&2; exit 2 ;;
   esac
 done
 
@@ -38,6 +46,14 @@ done
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
+
+# A foreign architecture's packages are known to apt once dpkg takes the
+# architecture; the update below then fetches their lists.
+for arch in "${FOREIGN[@]}"; do
+  if ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
+    as_root dpkg --add-architecture "$arch"
+  fi
+done
 
 if [ "${#missing[@]}" -gt 0 ]; then
   echo "Installing: ${missing[*]}"

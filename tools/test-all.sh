@@ -2,12 +2,12 @@
 # Installs what is missing, builds every configuration of Velmora and runs
 # all of its tests: native (debug, sanitizers, optimised) with velmora, the
 # X11 display program, on private Xvfb screens, the portable stroke core, the
-# fuzz corpus, the benchmarks, and the Windows build under Wine on a private
-# Xvfb screen.
+# arm64 cross build under qemu with its package, the fuzz corpus, the
+# benchmarks, and the Windows build under Wine on a private Xvfb screen.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash tools/install-deps.sh web
+bash tools/install-deps.sh web arm64
 
 JOBS=$(nproc)
 
@@ -54,6 +54,18 @@ step "web page: build, tests in headless Chromium, WebAssembly benchmark"
 build web
 /usr/bin/python3 tests/web/page_test.py build/web build/release/render/velmora-render
 bash bench/wasmratio.sh build/release/bench/velmora-bench build/web/bench/velmora-bench.js
+
+# arm64 Linux: the cross build's tests run under qemu-aarch64, where every
+# program starts in the emulator; its renders equal the native optimised
+# build's byte for byte, and its Debian package matches the native one.
+# The benchmark's figure under the emulator is no speed figure: it shows
+# that the cycle runs there, nothing more.
+step "arm64 cross build: tests, renders and package under qemu-aarch64"
+build arm64
+ctest --preset arm64
+echo "velmora-bench under qemu-aarch64 (emulated: not a speed figure)"
+qemu-aarch64 -L /usr/aarch64-linux-gnu -E LD_LIBRARY_PATH=/usr/aarch64-linux-gnu/lib \
+  build/arm64/bench/velmora-bench --no-plain --runs 1
 
 # The checked-in corpus (seeds, every input that ever failed, and what longer
 # runs of tools/fuzz.sh learnt) is replayed, then mutated with a fixed seed
