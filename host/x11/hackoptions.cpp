@@ -39,15 +39,12 @@ int32_t BAD(std::string& MESSAGE, const std::string& TEXT) {
     return OPTIONSBAD;
 }
 
+// The renderer's WxH, each side at most what the X protocol carries.
 int32_t PARSEGEOMETRY(const std::string& TEXT, int32_t& WIDTH, int32_t& HEIGHT) {
-    const size_t CROSS = TEXT.find('x');
-    if (CROSS == std::string::npos) return -1;
-    int64_t W = 0, H = 0;
-    if (PARSEWHOLE(TEXT.substr(0, CROSS), LARGESTSIDE, W) != 0) return -1;
-    if (PARSEWHOLE(TEXT.substr(CROSS + 1), LARGESTSIDE, H) != 0) return -1;
-    if (W < 1 || H < 1) return -1;
-    WIDTH = static_cast<int32_t>(W);
-    HEIGHT = static_cast<int32_t>(H);
+    int32_t W = 0, H = 0;
+    if (PARSESIZE(TEXT, W, H) != 0 || W > LARGESTSIDE || H > LARGESTSIDE) return -1;
+    WIDTH = W;
+    HEIGHT = H;
     return 0;
 }
 
