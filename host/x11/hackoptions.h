@@ -18,7 +18,7 @@
 //   - otherwise (or -window): a window of its own, WxH (1024x768 unless
 //     -geometry says otherwise).
 // -seed S seeds the animation with S (PARSESEED, velmora-render's rule; only
-// its whole part counts) instead of the clock; -steps N (0 to STEPSLIMIT)
+// its whole part counts) instead of a fine clock and the process id; -steps N (0 to STEPSLIMIT)
 // draws N steps and then holds the picture, so that it can be compared with
 // velmora-render's.
 // -delay, -speed and -linger pace the drawing: a frame every DELAY
@@ -49,9 +49,8 @@ constexpr int32_t OPTIONSHELP = 1;
 constexpr int32_t OPTIONSBAD = 2;
 
 constexpr int32_t VISUALDEFAULT = 0;
-constexpr int32_t VISUALTRUECOLOR = 1;  // the deepest TrueColor visual of the screen
+constexpr int32_t VISUALTRUECOLOR = 1;  // a TrueColor visual of the screen that velmora draws on
 constexpr int32_t VISUALBYID = 2;
-
 
 constexpr int32_t OWNWINDOWWIDTH = 1024;
 constexpr int32_t OWNWINDOWHEIGHT = 768;
