@@ -5,6 +5,7 @@
 #include <cmath>
 #include <new>
 
+#include "canvasblock.h"
 #include "errornumbers.h"
 #include "errorstate.h"
 
@@ -27,15 +28,15 @@ int32_t MAKECANVAS(int32_t WIDTH, int32_t HEIGHT, uint32_t* GIVEN) {
     const uint64_t PIXELS = static_cast<uint64_t>(WIDTH) * static_cast<uint64_t>(HEIGHT);
     // No object may be larger than PTRDIFF_MAX bytes.
     if (PIXELS > PTRDIFF_MAX / sizeof(uint32_t)) return REFUSE(ERROROUTOFMEMORY);
+    const size_t BYTES = static_cast<size_t>(PIXELS) * sizeof(uint32_t);
     uint32_t* BLOCK = GIVEN;
     if (BLOCK == nullptr) {
-        BLOCK = static_cast<uint32_t*>(
-            ::operator new(static_cast<size_t>(PIXELS) * sizeof(uint32_t), BLOCKALIGNMENT, std::nothrow));
+        BLOCK = static_cast<uint32_t*>(NEWCANVASBLOCK(BYTES));
         if (BLOCK == nullptr) return REFUSE(ERROROUTOFMEMORY);
     }
     auto* ROWS = new (std::nothrow) uint32_t*[static_cast<size_t>(HEIGHT)];
     if (ROWS == nullptr) {
-        if (GIVEN == nullptr) ::operator delete(BLOCK, BLOCKALIGNMENT);
+        if (GIVEN == nullptr) DELETECANVASBLOCK(BLOCK, BYTES);
         return REFUSE(ERROROUTOFMEMORY);
     }
 
