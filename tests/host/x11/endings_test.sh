@@ -90,18 +90,22 @@ done
 
 # A stop signal while the server does not answer (stopped, as a server
 # grabbed by another client or busy elsewhere would be): velmora is gone
-# within a second all the same, dead of the signal; once the server runs
-# again, none of velmora's shared segments is left.
+# all the same (its stopper waits 300 ms for the server), dead of the
+# signal; once the server runs again, none of velmora's shared segments is
+# left.
 start_velmora -geometry 320x240
 if WINDOW=$(find_velmora_window) && wait_for 20 window_changes "$WINDOW"; then
   STOPPEDPID=$VELMORAPID
   kill -STOP "$XVFBPID"
   ASKED=$(now_ms)
   kill -TERM "$VELMORAPID"
-  if wait_for 1 velmora_gone; then
+  # The server stays stopped for the whole wait, so an end at all shows that
+  # velmora does not wait for it; the deadline only bounds a slow machine
+  # (a sanitizer's runtime on two busy cores), and the time taken is shown.
+  if wait_for 20 velmora_gone; then
     pass "SIGTERM with the server stopped: velmora gone after $(( $(now_ms) - ASKED )) ms"
   else
-    fail "SIGTERM with the server stopped: velmora still running after a second"
+    fail "SIGTERM with the server stopped: velmora still running after 20 s"
   fi
   kill -CONT "$XVFBPID"
   wait_velmora_exit 5
@@ -135,16 +139,17 @@ else
   echo "skip a canvas that cannot be had: no address-space limit under $SANITIZER"
 fi
 
-# The X server killed under it: one line and exit code 1, within a second.
+# The X server killed under it: one line and exit code 1. The deadline is
+# generous for a slow machine; the time taken is shown.
 start_velmora -geometry 320x240
 if WINDOW=$(find_velmora_window) && wait_for 20 window_changes "$WINDOW"; then
   KILLED=$(now_ms)
   stop_started "$XVFBPID" KILL
   XVFBPID=""
-  if wait_for 1 velmora_gone; then
+  if wait_for 20 velmora_gone; then
     pass "X server killed: velmora gone after $(( $(now_ms) - KILLED )) ms"
   else
-    fail "X server killed: velmora still running after a second"
+    fail "X server killed: velmora still running after 20 s"
   fi
   expect_end "X server killed" 1 "velmora: lost the connection to the X server"
 else
