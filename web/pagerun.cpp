@@ -8,8 +8,9 @@
 
 namespace {
 
-// A stroke's points lie within its length of the particle, each rounded to
-// the nearest pixel; its spine dot lies on the particle's pixel.
+// A stroke runs from the particle along ANG for L pixels, each point
+// rounded to the nearest pixel; its spine dot lies on the particle's
+// pixel. The box of its two ends widened by this margin holds them all.
 constexpr double STROKEMARGIN = 2.0;
 
 void ADDBOX(PAGEBOX& BOX, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
@@ -28,9 +29,12 @@ int32_t CLAMPTO(double V, int32_t LAST) {
 
 void ADDSTROKE(PAGERUN& RUN, const RUNSTATE& STATE) {
     const PARTICLE& P = STATE.SEED[0];
-    const double REACH = STATE.L + STROKEMARGIN;
-    ADDBOX(RUN.CHANGED, CLAMPTO(P.X - REACH, STATE.SW - 1), CLAMPTO(P.Y - REACH, STATE.SH - 1),
-           CLAMPTO(P.X + REACH, STATE.SW - 1), CLAMPTO(P.Y + REACH, STATE.SH - 1));
+    const double ENDX = P.X + std::cos(STATE.ANG) * STATE.L;
+    const double ENDY = P.Y + std::sin(STATE.ANG) * STATE.L;
+    ADDBOX(RUN.CHANGED, CLAMPTO(std::min(P.X, ENDX) - STROKEMARGIN, STATE.SW - 1),
+           CLAMPTO(std::min(P.Y, ENDY) - STROKEMARGIN, STATE.SH - 1),
+           CLAMPTO(std::max(P.X, ENDX) + STROKEMARGIN, STATE.SW - 1),
+           CLAMPTO(std::max(P.Y, ENDY) + STROKEMARGIN, STATE.SH - 1));
 }
 
 // Rows FROM up to TO - 1 of the end-of-cycle pass (0 .. SH), each position
