@@ -45,6 +45,11 @@ inline int32_t ROUNDINT32(double V) { return _mm_cvtsd_si32(_mm_set_sd(V)); }
 // The arm64 conversion that rounds to nearest with ties to even whatever
 // the rounding mode: the same result while the mode stays nearest.
 inline int32_t ROUNDINT32(double V) { return static_cast<int32_t>(vcvtnd_s64_f64(V)); }
+#elif defined(__wasm__)
+// WebAssembly's nearest rounds to nearest with ties to even whatever the
+// rounding mode, in one instruction; the whole number then converts exactly
+// (saturating, with the web build's non-trapping conversions).
+inline int32_t ROUNDINT32(double V) { return static_cast<int32_t>(__builtin_nearbyint(V)); }
 #else
 // Plain C++: added to 1.5 x 2^52, V lands where the doubles are the whole
 // numbers, so the sum is rounded to a whole number by the rounding mode,

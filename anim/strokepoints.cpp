@@ -41,6 +41,7 @@ const char* POINTLISTINGNAME(int32_t WHICH) {
         case POINTLISTINGAVX2: return "AVX2";
         case POINTLISTINGPLAIN: return "plain";
         case POINTLISTINGNEON: return "NEON";
+        case POINTLISTINGSIMD128: return "SIMD128";
         default: return "unknown";
     }
 }

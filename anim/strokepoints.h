@@ -30,11 +30,14 @@ constexpr int32_t POINTLISTINGSSE2 = 0;
 constexpr int32_t POINTLISTINGAVX2 = 1;
 constexpr int32_t POINTLISTINGPLAIN = 2;
 constexpr int32_t POINTLISTINGNEON = 3;
+constexpr int32_t POINTLISTINGSIMD128 = 4;
 
 #if VELMORA_X86CORE
 inline constexpr int32_t BUILTPOINTLISTINGS[] = {POINTLISTINGSSE2, POINTLISTINGAVX2};
 #elif defined(__aarch64__)
 inline constexpr int32_t BUILTPOINTLISTINGS[] = {POINTLISTINGPLAIN, POINTLISTINGNEON};
+#elif defined(__wasm_simd128__)
+inline constexpr int32_t BUILTPOINTLISTINGS[] = {POINTLISTINGPLAIN, POINTLISTINGSIMD128};
 #else
 inline constexpr int32_t BUILTPOINTLISTINGS[] = {POINTLISTINGPLAIN};
 #endif

@@ -24,3 +24,11 @@ if(WIN32)
   add_link_options(-static -static-libgcc -static-libstdc++)
   add_compile_definitions(NOMINMAX WIN32_LEAN_AND_MEAN)
 endif()
+
+if(EMSCRIPTEN)
+  # The web build uses WebAssembly SIMD128 (the stroke's listing, two points
+  # at a time) and the conversions from floats that saturate instead of
+  # trapping, which every browser with SIMD128 has.
+  add_compile_options(-msimd128 -mnontrapping-fptoint)
+  add_link_options(-msimd128 -mnontrapping-fptoint)
+endif()
