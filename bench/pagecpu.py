@@ -7,6 +7,7 @@ Serves PAGEFOLDER (build/web) on 127.0.0.1, opens velmora.html in a
 headless Chromium window of the size given (1920x1080), lets it draw for
 5 s and then reads the CPU time of the browser's processes from /proc over
 SECONDS (30): the renderer, which runs the page, and all of them together.
+VELMORA_QUERY, when set, is added to the address (?speed=1, say).
 """
 import functools
 import http.server
