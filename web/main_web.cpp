@@ -5,7 +5,8 @@
 // The script reads the address's parameters into the module with
 // VELMORAOPTION, opens the picture with VELMORASTART, and then draws with
 // VELMORAFRAME (paced, from its animation frames) or VELMORACHUNK (flat
-// out, from timers), copying what VELMORACHANGED names onto the screen.
+// out, from timers), copying the rectangles that VELMORACHANGED lists onto
+// the screen.
 // Texts come back as NUL-terminated UTF-8 that stays valid until the next
 // call that returns one.
 #include <emscripten/emscripten.h>
@@ -28,10 +29,8 @@ namespace {
 PAGEOPTIONS OPTIONS = DEFAULTPAGEOPTIONS();
 RUNSTATE STATE{};
 PAGERUN RUN{};
-FRAMECLOCK CLOCK{static_cast<double>(DEFAULTDELAY) / 1000.0, 0.0, 0};
 double SEED = 0.0;
 unsigned char HEADER[BMPHEADERBYTES];
-PAGEBOX CHANGED{0, 0, -1, -1};
 std::string TEXT;
 
 const char* GIVE(const std::string& VALUE) {
@@ -65,8 +64,8 @@ EMSCRIPTEN_KEEPALIVE int32_t VELMORAFIXEDHEIGHT() { return OPTIONS.HASSIZE != 0 
 EMSCRIPTEN_KEEPALIVE int32_t VELMORAFLATOUT() { return OPTIONS.SPEED == 0 ? -1 : 0; }
 
 // Opens a WIDTH x HEIGHT canvas, seeded with the address's seed or else with
-// PAGESEED. 0, or -1 with a message.
-EMSCRIPTEN_KEEPALIVE int32_t VELMORASTART(int32_t WIDTH, int32_t HEIGHT, double PAGESEED) {
+// PAGESEED, and draws the first frame at NOW. 0, or -1 with a message.
+EMSCRIPTEN_KEEPALIVE int32_t VELMORASTART(int32_t WIDTH, int32_t HEIGHT, double PAGESEED, double NOW) {
     if (MAKEBMPHEADER(WIDTH, HEIGHT, HEADER) != 0) {
         GIVE("a " + std::to_string(WIDTH) + "x" + std::to_string(HEIGHT) +
              " picture is too large for a BMP file, which holds at most 4294967295 bytes");
@@ -82,36 +81,37 @@ EMSCRIPTEN_KEEPALIVE int32_t VELMORASTART(int32_t WIDTH, int32_t HEIGHT, double 
     }
     SEED = OPTIONS.HASSEED != 0 ? OPTIONS.SEED : PAGESEED;
     SEEDRANDOM(SEED);
-    STARTPAGERUN(RUN, STATE, OPTIONS.SPEED, static_cast<double>(OPTIONS.LINGER), OPTIONS.STEPS);
+    if (STARTPAGERUN(RUN, STATE, static_cast<int32_t>(OPTIONS.SPEED), static_cast<double>(OPTIONS.LINGER),
+                     OPTIONS.STEPS, NOW) != 0) {
+        GIVE("no memory in this browser for the tiles of a " + std::to_string(WIDTH) + "x" + std::to_string(HEIGHT) +
+             " canvas");
+        return -1;
+    }
     return 0;
 }
 
 // The paced page at time NOW (ms): the frames due by then. Returns the phase.
-EMSCRIPTEN_KEEPALIVE int32_t VELMORAFRAME(double NOW) {
-    const int64_t FRAMES = FRAMESDUE(CLOCK, NOW);
-    return FRAMES > 0 ? RUNPAGEFRAMES(RUN, STATE, NOW, FRAMES) : RUN.PHASE;
-}
+EMSCRIPTEN_KEEPALIVE int32_t VELMORAFRAME(double NOW) { return RUNPAGEFRAMES(RUN, STATE, NOW); }
 
 // The flat-out page: up to COUNT steps. Returns the phase.
 EMSCRIPTEN_KEEPALIVE int32_t VELMORACHUNK(double NOW, double COUNT) {
-    return RUNPAGECHUNK(RUN, STATE, NOW, static_cast<int64_t>(COUNT));
+    return RUNPAGECHUNK(RUN, STATE, NOW, static_cast<int32_t>(COUNT));
 }
 
 // Milliseconds from NOW until the rest ends; 0 outside the rest.
 EMSCRIPTEN_KEEPALIVE double VELMORAWAITMS(double NOW) {
-    return RUN.PHASE == PAGERESTING && RUN.RESTENDS > NOW ? RUN.RESTENDS - NOW : 0.0;
+    return PAGEWAITMS(RUN, NOW);
 }
 
-// The box changed since the last call: four words X1, Y1, X2, Y2 (both
-// corners included; X1 > X2 when nothing changed).
-EMSCRIPTEN_KEEPALIVE const int32_t* VELMORACHANGED() {
-    CHANGED = TAKEPAGECHANGES(RUN);
-    return &CHANGED.X1;
-}
+// The rectangles painted since the last call, in VELMORARECTS: their count.
+EMSCRIPTEN_KEEPALIVE int32_t VELMORACHANGED() { return TAKEPAGECHANGES(RUN); }
+
+// Four words a rectangle: X, Y, WIDTH, HEIGHT.
+EMSCRIPTEN_KEEPALIVE const DIRTYRECT* VELMORARECTS() { return RUN.RECTS; }
 
 EMSCRIPTEN_KEEPALIVE const void* VELMORACANVAS() { return CANVASVIEW(); }
 EMSCRIPTEN_KEEPALIVE const unsigned char* VELMORABMPHEADER() { return HEADER; }
-EMSCRIPTEN_KEEPALIVE int32_t VELMORAPICTUREREADY() { return RUN.PICTUREREADY; }
+EMSCRIPTEN_KEEPALIVE int32_t VELMORAPICTUREREADY() { return PAGEPICTUREREADY(RUN, STATE); }
 
 // The hex SHA-256 of the BMP file of the canvas as it is.
 EMSCRIPTEN_KEEPALIVE const char* VELMORAPICTURESHA256() {
@@ -128,12 +128,12 @@ EMSCRIPTEN_KEEPALIVE const char* VELMORAPICTURESHA256() {
 // velmora-render that draw the same picture.
 EMSCRIPTEN_KEEPALIVE const char* VELMORAPICTURENAME() {
     return GIVE("velmora-" + SEEDTEXT() + "-" + std::to_string(STATE.SW) + "x" + std::to_string(STATE.SH) + "-" +
-                std::to_string(RUN.DONE));
+                std::to_string(RUN.PACE.STEPSDONE));
 }
 
 EMSCRIPTEN_KEEPALIVE const char* VELMORARENDEROPTIONS() {
     return GIVE("--seed " + SEEDTEXT() + " --size " + std::to_string(STATE.SW) + "x" + std::to_string(STATE.SH) +
-                " --steps " + std::to_string(RUN.DONE));
+                " --steps " + std::to_string(RUN.PACE.STEPSDONE));
 }
 
 }  // extern "C"

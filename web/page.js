@@ -5,6 +5,7 @@
 // module: this script only moves pixels and events.
 "use strict";
 (function () {
+  // The phases of the module's run.
   const DRAWING = 0;
   const RESTING = 1;
   const HELD = 3;
@@ -14,7 +15,7 @@
   const RESIZESETTLEMS = 300;   // a new picture once the window's size has settled
   const CHUNKMS = 12;           // flat out: the length of a chunk while the page is seen
   const HIDDENCHUNKMS = 200;    // and while it is hidden, when nobody waits for it
-  const FIRSTCHUNK = 2000;
+  const FIRSTCHUNK = 2000;     // the steps of the module's first chunk
   const LARGESTCHUNK = 500000;
 
   const stage = document.getElementById("stage");
@@ -80,28 +81,33 @@
     canvas.style.imageRendering = scale * ratio > 1 ? "pixelated" : "auto";
   }
 
-  function takeChanged(p) {
-    const at = p.module._VELMORACHANGED() >> 2;
-    const heap = p.module.HEAP32;
-    return { x1: heap[at], y1: heap[at + 1], x2: heap[at + 2], y2: heap[at + 3] };
-  }
-
-  // Copies the box that changed from the module's canvas (words 0xAARRGGBB)
-  // into the image (bytes R, G, B, A) and puts that part on the screen.
-  function show(p, whole) {
-    let box = takeChanged(p);
-    if (whole) box = { x1: 0, y1: 0, x2: p.width - 1, y2: p.height - 1 };
-    if (box.x1 > box.x2) return;
-    const source = new Uint32Array(p.module.HEAPU8.buffer, p.module._VELMORACANVAS(), p.width * p.height);
+  // Copies one rectangle from the module's canvas (words 0xAARRGGBB) into
+  // the image (bytes R, G, B, A) and puts it on the screen.
+  function showRect(p, source, x0, y0, width, height) {
     const target = p.words;
-    for (let y = box.y1; y <= box.y2; y++) {
-      const row = y * p.width;
-      for (let i = row + box.x1, end = row + box.x2; i <= end; i++) {
+    for (let y = y0; y < y0 + height; y++) {
+      for (let i = y * p.width + x0, end = i + width; i < end; i++) {
         const word = source[i];
         target[i] = 0xFF000000 | (word & 0x0000FF00) | ((word >>> 16) & 0xFF) | ((word & 0xFF) << 16);
       }
     }
-    p.context.putImageData(p.image, 0, 0, box.x1, box.y1, box.x2 - box.x1 + 1, box.y2 - box.y1 + 1);
+    p.context.putImageData(p.image, 0, 0, x0, y0, width, height);
+  }
+
+  // What the module painted since the last call, or the whole canvas.
+  function show(p, whole) {
+    const m = p.module;
+    const count = m._VELMORACHANGED();
+    const source = new Uint32Array(m.HEAPU8.buffer, m._VELMORACANVAS(), p.width * p.height);
+    if (whole) {
+      showRect(p, source, 0, 0, p.width, p.height);
+      return;
+    }
+    const rects = m._VELMORARECTS() >> 2;
+    for (let k = 0; k < count; k++) {
+      const at = rects + 4 * k;
+      showRect(p, source, m.HEAP32[at], m.HEAP32[at + 1], m.HEAP32[at + 2], m.HEAP32[at + 3]);
+    }
   }
 
   function download(blob, name) {
@@ -227,7 +233,7 @@
     const size = fixed ? { width: module._VELMORAFIXEDWIDTH(), height: module._VELMORAFIXEDHEIGHT() } : measuredWindow();
     let seed = newSeed;
     if (seed === null) seed = old !== null ? old.seed : randomSeed();
-    if (module._VELMORASTART(size.width, size.height, seed) !== 0) {
+    if (module._VELMORASTART(size.width, size.height, seed, performance.now()) !== 0) {
       fail(text(module, module._VELMORAMESSAGE()));
       return;
     }

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <vector>
 
 #include "animtesting.h"
@@ -19,12 +18,16 @@ std::vector<uint32_t> BLOCKCOPY() {
     return std::vector<uint32_t>(AT, AT + static_cast<size_t>(W) * H);
 }
 
+void OPENONCE() {
+    if (CANVAS.WIDTH == 0) {
+        ASSERT_EQ(OPENCANVAS(W, H), 0);
+    }
+}
+
 // velmora-render's picture: STEPS steps of SEED on a fresh W x H canvas.
 std::vector<uint32_t> RENDERED(double SEED, int64_t STEPS) {
+    OPENONCE();
     RUNSTATE& STATE = ZEROSTATE();
-    if (CANVAS.WIDTH == 0) {
-        EXPECT_EQ(OPENCANVAS(W, H), 0);
-    }
     SEEDRANDOM(SEED);
     STARTRUN(STATE);
     STARTCYCLE(STATE);
@@ -32,58 +35,69 @@ std::vector<uint32_t> RENDERED(double SEED, int64_t STEPS) {
     return BLOCKCOPY();
 }
 
-RUNSTATE& STARTPAGE(PAGERUN& RUN, double SEED, int64_t SPEED, double LINGER, int64_t STEPS) {
+RUNSTATE& STARTPAGE(PAGERUN& RUN, double SEED, int32_t SPEED, double LINGER, int64_t STEPS, double NOW) {
+    OPENONCE();
     RUNSTATE& STATE = ZEROSTATE();
-    if (CANVAS.WIDTH == 0) {
-        EXPECT_EQ(OPENCANVAS(W, H), 0);
-    }
     SEEDRANDOM(SEED);
-    STARTPAGERUN(RUN, STATE, SPEED, LINGER, STEPS);
+    EXPECT_EQ(STARTPAGERUN(RUN, STATE, SPEED, LINGER, STEPS, NOW), 0);
     return STATE;
 }
 
-// Paced: K frames draw exactly K x SPEED steps; a finished cycle rests
-// LINGER seconds, then the white pass takes PAGEPASSFRAMES frames, during
-// which the canvas is no picture that velmora-render makes; the steps go
-// on after it, and the held picture is velmora-render's.
-TEST(PageRun, PacedFramesDrawSpeedStepsEachAndHoldRendersPicture) {
-    constexpr int64_t SPEED = 250000;
+// Paced: a frame every 20 ms from the start, SPEED steps each, late frames
+// made up at once; a finished cycle rests LINGER seconds, then the white
+// pass takes its frames, during which the canvas is no picture that
+// velmora-render makes; the steps go on after it, and the held picture is
+// velmora-render's.
+TEST(PageRun, PacedFramesKeepTheirDeadlinesRestAndHoldRendersPicture) {
+    constexpr int32_t SPEED = 250000;
     constexpr int64_t STEPS = CYCLESTEPS + 3 * SPEED + 7;
     const std::vector<uint32_t> WANTED = RENDERED(11, STEPS);
 
     PAGERUN RUN;
-    RUNSTATE& STATE = STARTPAGE(RUN, 11, SPEED, 2, STEPS);
-    double NOW = 1000;
-    EXPECT_EQ(RUNPAGEFRAMES(RUN, STATE, NOW, 3), PAGEDRAWING);
-    EXPECT_EQ(RUN.DONE, 3 * SPEED);
-    EXPECT_EQ(RUNPAGEFRAMES(RUN, STATE, NOW += 20, 1), PAGEDRAWING);
-    EXPECT_EQ(RUN.DONE, 4 * SPEED);
+    RUNSTATE& STATE = STARTPAGE(RUN, 11, SPEED, 2, STEPS, 1000);
+    EXPECT_EQ(RUN.PACE.STEPSDONE, SPEED);
+    EXPECT_EQ(RUNPAGEFRAMES(RUN, STATE, 1019.9), PACEDRAWING);
+    EXPECT_EQ(RUN.PACE.STEPSDONE, SPEED);
+    EXPECT_EQ(RUNPAGEFRAMES(RUN, STATE, 1020), PACEDRAWING);
+    EXPECT_EQ(RUN.PACE.STEPSDONE, 2 * SPEED);
+    // Two frames late: the frames of 1040 and 1060 at once, and no more.
+    EXPECT_EQ(RUNPAGEFRAMES(RUN, STATE, 1065), PACEDRAWING);
+    EXPECT_EQ(RUN.PACE.STEPSDONE, 4 * SPEED);
     // The frame that reaches the cycle's end stops there and rests.
-    EXPECT_EQ(RUNPAGEFRAMES(RUN, STATE, NOW += 20, 1), PAGERESTING);
-    EXPECT_EQ(RUN.DONE, CYCLESTEPS);
-    EXPECT_EQ(RUN.PICTUREREADY, -1);
-    EXPECT_EQ(RUNPAGEFRAMES(RUN, STATE, NOW + 1999, 1), PAGERESTING);
-    EXPECT_EQ(RUN.DONE, CYCLESTEPS);
+    EXPECT_EQ(RUNPAGEFRAMES(RUN, STATE, 1080), PACERESTING);
+    EXPECT_EQ(RUN.PACE.STEPSDONE, CYCLESTEPS);
+    EXPECT_EQ(PAGEPICTUREREADY(RUN, STATE), -1);
+    EXPECT_EQ(PAGEWAITMS(RUN, 1500), 1580);
+    EXPECT_EQ(RUNPAGEFRAMES(RUN, STATE, 3079), PACERESTING);
 
-    NOW += 2000;
-    int32_t PASSFRAMES = 0;
-    while (RUNPAGEFRAMES(RUN, STATE, NOW += 20, 1) == PAGEPASSING) {
-        ++PASSFRAMES;
-        EXPECT_EQ(RUN.PICTUREREADY, 0);
+    // The first frame due after the rest starts the pass.
+    double NOW = 3079;
+    int32_t PHASE = PACERESTING;
+    while (PHASE == PACERESTING && NOW < 3200) PHASE = RUNPAGEFRAMES(RUN, STATE, NOW += 20);
+    int32_t WIPEFRAMES = 0;
+    for (; PHASE == PACEWIPING; PHASE = RUNPAGEFRAMES(RUN, STATE, NOW += 20)) {
+        ++WIPEFRAMES;
+        EXPECT_EQ(PAGEPICTUREREADY(RUN, STATE), 0);
     }
-    EXPECT_EQ(PASSFRAMES + 1, PAGEPASSFRAMES);
-    EXPECT_EQ(RUN.PICTUREREADY, 0);
-    EXPECT_EQ(RUN.DONE, CYCLESTEPS);
+    // The last frame of the pass starts the next cycle: the canvas is
+    // white, no picture of velmora-render's, until the next frame's steps.
+    EXPECT_EQ(WIPEFRAMES + 1, PACEDWIPEFRAMES);
+    EXPECT_EQ(PHASE, PACEDRAWING);
+    EXPECT_EQ(RUN.PACE.STEPSDONE, CYCLESTEPS);
+    EXPECT_EQ(PAGEPICTUREREADY(RUN, STATE), 0);
     for (uint32_t WORD : BLOCKCOPY()) ASSERT_EQ(WORD, OPAQUEWHITE);
 
-    EXPECT_EQ(RUNPAGEFRAMES(RUN, STATE, NOW += 20, 1), PAGEDRAWING);
-    EXPECT_EQ(RUN.DONE, CYCLESTEPS + SPEED);
-    EXPECT_EQ(RUN.PICTUREREADY, -1);
-    EXPECT_EQ(RUNPAGEFRAMES(RUN, STATE, NOW += 20, 5), PAGEHELD);
-    EXPECT_EQ(RUN.DONE, STEPS);
-    EXPECT_EQ(RUNPAGEFRAMES(RUN, STATE, NOW += 20, 1), PAGEHELD);
-    EXPECT_EQ(RUN.DONE, STEPS);
-    EXPECT_EQ(RUN.PASSES, 1);
+    EXPECT_EQ(RUNPAGEFRAMES(RUN, STATE, NOW += 20), PACEDRAWING);
+    EXPECT_EQ(RUN.PACE.STEPSDONE, CYCLESTEPS + SPEED);
+    EXPECT_EQ(PAGEPICTUREREADY(RUN, STATE), -1);
+    // After five seconds away (a hidden tab) no burst: the frame that was
+    // due, and one more as the clock starts again from now.
+    EXPECT_EQ(RUNPAGEFRAMES(RUN, STATE, NOW += 5000), PACEDRAWING);
+    EXPECT_EQ(RUN.PACE.STEPSDONE, CYCLESTEPS + 3 * SPEED);
+    EXPECT_EQ(RUNPAGEFRAMES(RUN, STATE, NOW += 100), PACEHOLDING);
+    EXPECT_EQ(RUN.PACE.STEPSDONE, STEPS);
+    EXPECT_EQ(RUNPAGEFRAMES(RUN, STATE, NOW += 100), PACEHOLDING);
+    EXPECT_EQ(RUN.PACE.STEPSDONE, STEPS);
     EXPECT_TRUE(BLOCKCOPY() == WANTED);
 }
 
@@ -91,59 +105,47 @@ TEST(PageRun, PacedFramesDrawSpeedStepsEachAndHoldRendersPicture) {
 TEST(PageRun, FlatOutChunksHoldRendersPicture) {
     const struct {
         int64_t STEPS;
-        int64_t CHUNK;
+        int32_t CHUNK;
     } CASES[] = {{0, 1000}, {1, 1000}, {CYCLESTEPS + 1, 333333}};
     for (const auto& CASE : CASES) {
         const std::vector<uint32_t> WANTED = RENDERED(-3.5, CASE.STEPS);
         PAGERUN RUN;
-        RUNSTATE& STATE = STARTPAGE(RUN, -3.5, 0, 0, CASE.STEPS);
+        RUNSTATE& STATE = STARTPAGE(RUN, -3.5, 0, 0, CASE.STEPS, 0);
         int32_t CHUNKS = 0;
-        while (RUNPAGECHUNK(RUN, STATE, 0, CASE.CHUNK) != PAGEHELD && CHUNKS < 100) ++CHUNKS;
-        EXPECT_EQ(RUN.DONE, CASE.STEPS);
+        while (RUNPAGECHUNK(RUN, STATE, 0, CASE.CHUNK) != PACEHOLDING && CHUNKS < 100) ++CHUNKS;
+        EXPECT_EQ(RUN.PACE.STEPSDONE, CASE.STEPS);
         EXPECT_TRUE(BLOCKCOPY() == WANTED) << CASE.STEPS << " steps";
     }
 }
 
-// Every pixel that a frame changes lies in the box the page copies.
-TEST(PageRun, ChangedBoxHoldsEveryChangedPixel) {
+// Every pixel that a frame changes lies in a rectangle the page copies.
+TEST(PageRun, ChangedRectanglesHoldEveryChangedPixel) {
     PAGERUN RUN;
-    RUNSTATE& STATE = STARTPAGE(RUN, 5, 1, 0, -1);
-    const PAGEBOX FIRST = TAKEPAGECHANGES(RUN);
-    EXPECT_TRUE(FIRST.X1 == 0 && FIRST.Y1 == 0 && FIRST.X2 == W - 1 && FIRST.Y2 == H - 1);
-    const PAGEBOX NONE = TAKEPAGECHANGES(RUN);
-    EXPECT_GT(NONE.X1, NONE.X2);
+    RUNSTATE& STATE = STARTPAGE(RUN, 5, 1, 0, -1, 0);
+    ASSERT_GT(TAKEPAGECHANGES(RUN), 0);
+    EXPECT_TRUE(RUN.RECTS[0].X == 0 && RUN.RECTS[0].Y == 0);
+    EXPECT_EQ(TAKEPAGECHANGES(RUN), 0);
     int32_t CHANGEDPIXELS = 0;
-    int32_t SMALLBOXES = 0;
-    for (int32_t FRAME = 0; FRAME < 200; ++FRAME) {
+    for (int32_t FRAME = 1; FRAME <= 200; ++FRAME) {
         const std::vector<uint32_t> BEFORE = BLOCKCOPY();
-        RUNPAGEFRAMES(RUN, STATE, FRAME * 20.0, 1);
-        const PAGEBOX BOX = TAKEPAGECHANGES(RUN);
+        RUNPAGEFRAMES(RUN, STATE, FRAME * 20.0);
+        const int32_t COUNT = TAKEPAGECHANGES(RUN);
+        ASSERT_LE(COUNT, RUN.RECTSMAX);
         const std::vector<uint32_t> AFTER = BLOCKCOPY();
-        if ((BOX.X2 - BOX.X1 + 1) * (BOX.Y2 - BOX.Y1 + 1) < W * H / 2) ++SMALLBOXES;
         for (int32_t Y = 0; Y < H; ++Y) {
             for (int32_t X = 0; X < W; ++X) {
                 if (BEFORE[Y * W + X] == AFTER[Y * W + X]) continue;
                 ++CHANGEDPIXELS;
-                ASSERT_TRUE(X >= BOX.X1 && X <= BOX.X2 && Y >= BOX.Y1 && Y <= BOX.Y2)
-                    << "frame " << FRAME << " changed (" << X << ", " << Y << ") outside the box";
+                bool COPIED = false;
+                for (int32_t K = 0; K < COUNT; ++K) {
+                    const DIRTYRECT& R = RUN.RECTS[K];
+                    COPIED = COPIED || (X >= R.X && X < R.X + R.WIDTH && Y >= R.Y && Y < R.Y + R.HEIGHT);
+                }
+                ASSERT_TRUE(COPIED) << "frame " << FRAME << " changed (" << X << ", " << Y << ") outside the rectangles";
             }
         }
     }
     EXPECT_GT(CHANGEDPIXELS, 0);
-    // The box follows the strokes instead of naming the whole canvas.
-    EXPECT_GT(SMALLBOXES, 0);
-}
-
-// Frames keep to their deadlines: late frames are made up at once, up to
-// FRAMECATCHUP; beyond that (a hidden tab) the clock starts again.
-TEST(PageRun, FrameClockMakesUpLateFramesWithinLimit) {
-    FRAMECLOCK CLOCK{20.0, 0.0, 0};
-    const struct {
-        double NOW;
-        int64_t DUE;
-    } CALLS[] = {{1000, 1}, {1010, 0}, {1019.9, 0}, {1020, 1}, {1045, 1}, {1060, 1}, {1139, 3}, {1140, 1},
-                 {1161, 1}, {1250, 4}, {5000, 1}, {5019, 0}, {5020, 1}};
-    for (const auto& CALL : CALLS) EXPECT_EQ(FRAMESDUE(CLOCK, CALL.NOW), CALL.DUE) << "at " << CALL.NOW;
 }
 
 }  // namespace
