@@ -21,6 +21,8 @@
 // - TAKEPAGECHANGES lists into RECTS the rectangles of the tiles painted
 //   since the last call (all of them after the start) and returns their
 //   count, at most PAGERECTSMAX.
+// - CLOSEPAGERUN lets go of what STARTPAGERUN allocated (the page itself
+//   never does: a picture's module instance goes whole).
 // Main thread only; allocates only in STARTPAGERUN.
 #pragma once
 #include <cstdint>
@@ -45,6 +47,7 @@ int32_t RUNPAGECHUNK(PAGERUN& RUN, RUNSTATE& STATE, double NOW, int32_t COUNT);
 double PAGEWAITMS(const PAGERUN& RUN, double NOW);
 int32_t PAGEPICTUREREADY(const PAGERUN& RUN, const RUNSTATE& STATE);
 int32_t TAKEPAGECHANGES(PAGERUN& RUN);
+void CLOSEPAGERUN(PAGERUN& RUN);
 
 // The steps of the first flat-out chunk.
 constexpr int32_t PAGEFIRSTCHUNK = 2000;

@@ -99,6 +99,7 @@ TEST(PageRun, PacedFramesKeepTheirDeadlinesRestAndHoldRendersPicture) {
     EXPECT_EQ(RUNPAGEFRAMES(RUN, STATE, NOW += 100), PACEHOLDING);
     EXPECT_EQ(RUN.PACE.STEPSDONE, STEPS);
     EXPECT_TRUE(BLOCKCOPY() == WANTED);
+    CLOSEPAGERUN(RUN);
 }
 
 // Flat out: chunks of any size, the whole pass in one, the same picture.
@@ -115,6 +116,7 @@ TEST(PageRun, FlatOutChunksHoldRendersPicture) {
         while (RUNPAGECHUNK(RUN, STATE, 0, CASE.CHUNK) != PACEHOLDING && CHUNKS < 100) ++CHUNKS;
         EXPECT_EQ(RUN.PACE.STEPSDONE, CASE.STEPS);
         EXPECT_TRUE(BLOCKCOPY() == WANTED) << CASE.STEPS << " steps";
+        CLOSEPAGERUN(RUN);
     }
 }
 
@@ -146,6 +148,7 @@ TEST(PageRun, ChangedRectanglesHoldEveryChangedPixel) {
         }
     }
     EXPECT_GT(CHANGEDPIXELS, 0);
+    CLOSEPAGERUN(RUN);
 }
 
 }  // namespace
