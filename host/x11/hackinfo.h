@@ -4,15 +4,18 @@
 // it writes it. The main thread writes everything up to the shared canvas
 // (STARTSCREENHACK) before the presenter thread starts; from then on only
 // the presenter thread touches the display, the window and the frame.
-// Three fields are shared while both threads run: ISCLOSING (written once,
-// to -1, by the presenter; polled by the animation) and the two presenter
-// figures, all atomic.
+// Shared while the threads run, all atomic: ISCLOSING (written once, to -1,
+// by the presenter or the stopper), PRESENTERRUNNING, STEPSDRAWN (the
+// animation's count, for -fps) and the two presenter figures. FRAMEDIRTY
+// belongs to the animation until it writes to FRAMEPIPE and to the
+// presenter from then until it writes to SHOWNPIPE; the pipes order the two.
 //
 // The record has nothing for its destruction to free: the frame, its scale
 // maps and the shared canvas stay to the end of the process, since the
 // presenter may still be at work while another thread ends it. The frame is
 // replaced only by the presenter itself, when the window's size changes.
-// The X connection closes with the process.
+// The X connection closes with the process, or in LETGOOFSERVER before a
+// stop signal ends it.
 #pragma once
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>

@@ -6,7 +6,10 @@
 // makes the window (OPENHACKWINDOW), makes the canvas at the window's size
 // (MAKEHACKCANVAS), starts the presenter thread and returns. From then on the
 // main thread never calls the X server. A display that cannot be opened or
-// a visual that velmora cannot draw on ends the process with exit code 1.
+// a window whose visual velmora cannot draw on ends the process with exit
+// code 1; a -visual that names no visual it can draw on, with exit code 2,
+// as any bad option. Without -seed it seeds the animation from a clock
+// finer than seconds mixed with the process id (CLOCKSEED).
 //
 // DRAWFRAMES (main thread, never returns) runs the animation. Paced (a
 // speed of 1 or more): a frame every DELAY microseconds, each of SPEED
