@@ -6,8 +6,7 @@
 #include "strokeblend.h"
 
 #include "canvas.h"
-#include "particle.h"
-#include "rounding.h"
+#include "strokeblendplain.h"
 
 #if VELMORA_X86CORE
 #error "the portable core is built only where corepath.h chooses it"
@@ -17,27 +16,11 @@
 
 namespace {
 
-// One point: WORD read, each channel V blended as
-// nearest(OWN x OWNWEIGHT + SHARE[V] x READWEIGHT); the word to write, opaque.
-inline uint32_t BLENDWORD(uint32_t WORD, const double* SHARE, double OWNR, double OWNG, double OWNB,
-                          double OWNWEIGHT, double READWEIGHT) {
-    const uint32_t R1 = static_cast<uint32_t>(ROUNDINT32(OWNR * OWNWEIGHT + SHARE[(WORD >> 16) & 255] * READWEIGHT));
-    const uint32_t G1 = static_cast<uint32_t>(ROUNDINT32(OWNG * OWNWEIGHT + SHARE[(WORD >> 8) & 255] * READWEIGHT));
-    const uint32_t B1 = static_cast<uint32_t>(ROUNDINT32(OWNB * OWNWEIGHT + SHARE[WORD & 255] * READWEIGHT));
-    return OPAQUEBLACK | R1 << 16 | G1 << 8 | B1;
-}
-
-// Any list: the particle's weight L - C2 and the read colour's weight C2,
-// C2 = L2 + C, both exact in doubles, as COUNT - C and L2 + C. Each form is a
-// procedure of its own, so that its few values stay in registers.
+// Each form is a procedure of its own, so that its few values stay in
+// registers.
 [[gnu::noinline]] void BLENDLISTEDPLAIN(uint32_t* const* AT, const double* CS, int32_t LISTED, int32_t COUNT,
                                         const double* SHARE, double OWNR, double OWNG, double OWNB, int32_t L2) {
-    const double OWNBASE = COUNT;
-    const double READBASE = L2;
-    for (int32_t K = 0; K < LISTED; ++K) {
-        const uint32_t WORD = READWORD(AT[K]);
-        WRITEWORD(AT[K], BLENDWORD(WORD, SHARE, OWNR, OWNG, OWNB, OWNBASE - CS[K], READBASE + CS[K]));
-    }
+    BLENDPLAINLISTED(AT, CS, LISTED, COUNT, SHARE, OWNR, OWNG, OWNB, L2);
 }
 
 // Every point listed: the weights count down and up from COUNT and L2,
@@ -48,7 +31,7 @@ inline uint32_t BLENDWORD(uint32_t WORD, const double* SHARE, double OWNR, doubl
     double READ = L2;
     for (int32_t K = 0; K < COUNT; ++K) {
         const uint32_t WORD = READWORD(AT[K]);
-        WRITEWORD(AT[K], BLENDWORD(WORD, SHARE, OWNR, OWNG, OWNB, OWN, READ));
+        WRITEWORD(AT[K], BLENDPLAINWORD(WORD, SHARE, OWNR, OWNG, OWNB, OWN, READ));
         OWN -= 1.0;
         READ += 1.0;
     }

@@ -7,6 +7,7 @@
 #include "canvas.h"
 #include "particle.h"
 #include "rounding.h"
+#include "strokeblendplain.h"
 #include "strokepoints.h"
 
 #if !VELMORA_X86CORE
@@ -35,21 +36,10 @@ namespace {
 #endif
 }
 
-// Any list: the particle's weight L - C2 and the read colour's weight C2,
-// C2 = L2 + C, both exact in doubles, as COUNT - C and L2 + C.
+// Any list, point by point.
 [[gnu::noinline]] void BLENDLISTEDSSE2(uint32_t* const* AT, const double* CS, int32_t LISTED, int32_t COUNT,
                                        const double* SHARE, double OWNR, double OWNG, double OWNB, int32_t L2) {
-    const double OWNBASE = COUNT;
-    const double READBASE = L2;
-    for (int32_t K = 0; K < LISTED; ++K) {
-        const uint32_t WORD = READWORD(AT[K]);
-        const double OWN = OWNBASE - CS[K];
-        const double READ = READBASE + CS[K];
-        const uint32_t R1 = static_cast<uint32_t>(ROUNDINT32(OWNR * OWN + SHARE[(WORD >> 16) & 255] * READ));
-        const uint32_t G1 = static_cast<uint32_t>(ROUNDINT32(OWNG * OWN + SHARE[(WORD >> 8) & 255] * READ));
-        const uint32_t B1 = static_cast<uint32_t>(ROUNDINT32(OWNB * OWN + SHARE[WORD & 255] * READ));
-        WRITEWORD(AT[K], OPAQUEBLACK | R1 << 16 | G1 << 8 | B1);
-    }
+    BLENDPLAINLISTED(AT, CS, LISTED, COUNT, SHARE, OWNR, OWNG, OWNB, L2);
 }
 
 // Every point listed: the weights count down and up from COUNT and L2.
