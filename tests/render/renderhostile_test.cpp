@@ -131,6 +131,11 @@ protected:
         const std::string OUTPATH = ROOT + "/run.out", ERRPATH = ROOT + "/run.err";
         const pid_t PID = fork();
         if (PID == 0) {
+            // A group of its own: a signal meant for the test's group (a
+            // stopped member of a group that loses its last tie to the
+            // session gets SIGHUP from the kernel) never reaches a renderer
+            // held stopped here, while the test's own end still does.
+            setpgid(0, 0);
             if (CASE.STOPAT != nullptr) setenv("VELMORA_RENDER_TEST_STOP", CASE.STOPAT, 1);
             else unsetenv("VELMORA_RENDER_TEST_STOP");
             // SIGQUIT and SIGXCPU dump core by default: not here.
