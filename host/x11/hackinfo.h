@@ -58,7 +58,6 @@ struct HACKINFORECORD {
     int32_t SPEED;            // steps per frame; 0: unpaced
     int32_t LINGER;           // seconds the finished picture rests
     int32_t SHOWFPS;          // -1: the rates in the bottom-left corner
-    int32_t STOPPIPE;         // read end of the stop signals' pipe
     int32_t LETGOPIPE[2];     // the stopper asks the presenter to let go of the server's resources
     int32_t LETGONEPIPE[2];   // and hears that it has
     int32_t FRAMEPIPE[2];     // the animation's frame is drawn (paced run)

@@ -18,17 +18,11 @@ constexpr int STOPSIGNALS[] = {SIGTERM, SIGINT, SIGHUP};
 // server that is stopped or grabbed by another client never answers.
 constexpr int LETGOMS = 300;
 
-int STOPPIPEWRITE = -1;
-
-// Async-signal-safe: the signal's number into the pipe that the stopper
-// reads.
-void ONSTOPSIGNAL(int SIGNAL) {
-    const int SAVED = errno;
-    const auto BYTE = static_cast<unsigned char>(SIGNAL);
-    if (write(STOPPIPEWRITE, &BYTE, 1) < 0) {
-        // A full pipe already holds a stop request.
-    }
-    errno = SAVED;
+sigset_t STOPSET() {
+    sigset_t SET;
+    sigemptyset(&SET);
+    for (const int SIGNAL : STOPSIGNALS) sigaddset(&SET, SIGNAL);
+    return SET;
 }
 
 void MAKEPIPE(int32_t* ENDS, int FLAGS) {
@@ -49,20 +43,24 @@ void MAKEPIPE(int32_t* ENDS, int FLAGS) {
     sigemptyset(&UNBLOCK);
     sigaddset(&UNBLOCK, SIGNAL);
     pthread_sigmask(SIG_UNBLOCK, &UNBLOCK, nullptr);
-    kill(getpid(), SIGNAL);
-    // Only a process that may not signal itself gets here.
+    raise(SIGNAL);
+    // Only a thread that may not signal itself gets here.
     _exit(128 + SIGNAL);
 }
 
 // Waits for a stop signal; then the presenter lets go of what the server
 // holds for velmora (its shared images, window, connection), for as long
 // as the server takes but no longer than LETGOMS, and the process dies of
-// the signal.
+// the signal. The stop signals are blocked in every thread and taken here
+// by sigwait, so no handler runs on a thread that waits for the server,
+// where a runtime that defers handlers (ThreadSanitizer's) would hold the
+// signal until the server answers.
 void STOPPERTHREAD(void* USERDATA) {
     NAMELOCATION("QZ_XScreenSaverKit", "STOPPERTHREAD");
     static_cast<void>(USERDATA);
-    unsigned char SIGNAL = 0;
-    while (read(HACKINFO.STOPPIPE, &SIGNAL, 1) != 1) {
+    const sigset_t STOPS = STOPSET();
+    int SIGNAL = 0;
+    while (sigwait(&STOPS, &SIGNAL) != 0) {
     }
     HACKINFO.ISCLOSING.store(-1);
     if (HACKINFO.PRESENTERRUNNING.load() != 0) {
@@ -80,23 +78,20 @@ void STOPPERTHREAD(void* USERDATA) {
 
 void INSTALLSTOPSIGNALS() {
     NAMELOCATION("QZ_XScreenSaverKit", "INSTALLSTOPSIGNALS");
-    int32_t STOPENDS[2] = {-1, -1};
-    MAKEPIPE(STOPENDS, O_NONBLOCK);
-    HACKINFO.STOPPIPE = STOPENDS[0];
-    STOPPIPEWRITE = STOPENDS[1];
-    // The stopper blocks on its end of the pipe; the handler's end never does.
-    fcntl(HACKINFO.STOPPIPE, F_SETFL, 0);
+    // Blocked before any other thread starts, so that every thread inherits
+    // the mask; their default action is restored, so that a stop signal
+    // that velmora was started with ignored stops it all the same.
+    struct sigaction DEFAULT {};
+    DEFAULT.sa_handler = SIG_DFL;
+    sigemptyset(&DEFAULT.sa_mask);
+    for (const int SIGNAL : STOPSIGNALS) sigaction(SIGNAL, &DEFAULT, nullptr);
+    const sigset_t STOPS = STOPSET();
+    pthread_sigmask(SIG_BLOCK, &STOPS, nullptr);
     MAKEPIPE(HACKINFO.LETGOPIPE, 0);
     MAKEPIPE(HACKINFO.LETGONEPIPE, 0);
     MAKEPIPE(HACKINFO.FRAMEPIPE, 0);
     MAKEPIPE(HACKINFO.SHOWNPIPE, 0);
     if (STARTTHREAD(STOPPERTHREAD, nullptr, 0) == nullptr) FAILHACK(1, "cannot start the stopper thread");
-
-    struct sigaction ACTION {};
-    ACTION.sa_handler = ONSTOPSIGNAL;
-    sigemptyset(&ACTION.sa_mask);
-    ACTION.sa_flags = SA_RESTART;
-    for (const int SIGNAL : STOPSIGNALS) sigaction(SIGNAL, &ACTION, nullptr);
 
     struct sigaction IGNORE {};
     IGNORE.sa_handler = SIG_IGN;
