@@ -107,24 +107,43 @@ int32_t LISTSSE2(double CA, double SA, double PX, double PY, int32_t COUNT, uint
     __m256d CD = _mm256_set_pd(3.0, 2.0, 1.0, 0.0);
     __m128i CI = _mm_set_epi32(3, 2, 1, 0);
     int32_t N = 0;
+    if (WHOLE) {
+        // Every coordinate is on the canvas, so the whole numbers stay
+        // doubles (rounded to nearest, ties to even, as the conversion
+        // does): 4 x (Y x width + X) is below 2^34, exact, and added to 2^52
+        // it is the low bits of that double; the block's address minus
+        // 2^52's bits, added to those bits, makes the word's address. Fewer
+        // instructions than converting and widening the coordinates.
+        const __m256d WIDTH4 = _mm256_set1_pd(4.0 * CANVAS.WIDTH);
+        const __m256d FOUR = _mm256_set1_pd(4.0);
+        const __m256d TWO52 = _mm256_set1_pd(4503599627370496.0);
+        const __m256i BASELESS = _mm256_sub_epi64(BASE, _mm256_castpd_si256(TWO52));
+        constexpr int NEAREST = _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC;
+        for (int32_t C = 0; C < COUNT; C += 4) {
+            const __m256d X = _mm256_round_pd(_mm256_add_pd(_mm256_mul_pd(CA4, CD), PX4), NEAREST);
+            const __m256d Y = _mm256_round_pd(_mm256_add_pd(_mm256_mul_pd(SA4, CD), PY4), NEAREST);
+            const __m256d OFFSET = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(Y, WIDTH4), _mm256_mul_pd(X, FOUR)), TWO52);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(AT + N),
+                                _mm256_add_epi64(BASELESS, _mm256_castpd_si256(OFFSET)));
+            N += 4;
+            CD = _mm256_add_pd(CD, _mm256_set1_pd(4.0));
+        }
+        return COUNT;
+    }
     for (int32_t C = 0; C < COUNT; C += 4) {
         const __m128i X = _mm256_cvtpd_epi32(_mm256_add_pd(_mm256_mul_pd(CA4, CD), PX4));
         const __m128i Y = _mm256_cvtpd_epi32(_mm256_add_pd(_mm256_mul_pd(SA4, CD), PY4));
         const __m256i INDEX = _mm256_add_epi64(_mm256_mul_epu32(_mm256_cvtepu32_epi64(Y), WIDTH64),
                                                _mm256_cvtepu32_epi64(X));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(AT + N), _mm256_add_epi64(BASE, _mm256_slli_epi64(INDEX, 2)));
-        if (WHOLE) {
-            N += 4;
-        } else {
-            const __m128i INSIDE = _mm_and_si128(_mm_and_si128(BELOW(X, WBOUND), BELOW(Y, HBOUND)),
-                                                 _mm_cmplt_epi32(CI, COUNT4));
-            _mm256_storeu_pd(CS + N, CD);
-            N = KEEPINSIDE(_mm_movemask_ps(_mm_castsi128_ps(INSIDE)), N, AT, CS);
-        }
+        const __m128i INSIDE = _mm_and_si128(_mm_and_si128(BELOW(X, WBOUND), BELOW(Y, HBOUND)),
+                                             _mm_cmplt_epi32(CI, COUNT4));
+        _mm256_storeu_pd(CS + N, CD);
+        N = KEEPINSIDE(_mm_movemask_ps(_mm_castsi128_ps(INSIDE)), N, AT, CS);
         CD = _mm256_add_pd(CD, _mm256_set1_pd(4.0));
         CI = _mm_add_epi32(CI, _mm_set1_epi32(4));
     }
-    return WHOLE ? COUNT : N;
+    return N;
 }
 
 [[gnu::target("avx2")]] int32_t LISTAVX2(double CA, double SA, double PX, double PY, int32_t COUNT, uint32_t** AT,
