@@ -76,8 +76,10 @@ namespace {
 // low bytes of the lanes it names.
 [[gnu::target("avx2")]] inline __m128i BLENDWORDAVX2(uint32_t WORD, const double* SHARE, __m256d OWNBGR,
                                                     __m256d OWN, __m256d READ, __m128i GATHER) {
-    const __m128d SBG = _mm_loadh_pd(_mm_load_sd(SHARE + (WORD & 255)), SHARE + ((WORD >> 8) & 255));
-    const __m128d SR = _mm_load_sd(SHARE + ((WORD >> 16) & 255));
+    // The word's bytes as 64-bit indices, which need no widening.
+    const uint64_t BYTES = WORD;
+    const __m128d SBG = _mm_loadh_pd(_mm_load_sd(SHARE + (BYTES & 255)), SHARE + ((BYTES >> 8) & 255));
+    const __m128d SR = _mm_load_sd(SHARE + ((BYTES >> 16) & 255));
     const __m256d S = _mm256_insertf128_pd(_mm256_castpd128_pd256(SBG), SR, 1);
     const __m256d BGR = _mm256_add_pd(_mm256_mul_pd(OWNBGR, OWN), _mm256_mul_pd(S, READ));
     return _mm_shuffle_epi8(_mm256_cvtpd_epi32(BGR), GATHER);
