@@ -109,6 +109,8 @@ void SCANNEARSTROKE(RUNSTATE& STATE, const PARTICLE& P) {
     const int32_t L = STATE.L;
     const int32_t L2 = STATE.L2;
     const double* const SHARE = BLENDSHARES().SHARE[L];
+    // Unrolled: 32 prefetches and no loop around them.
+#pragma GCC unroll 32
     for (int32_t V = 0; V < 256; V += 8) __builtin_prefetch(SHARE + V, 0, 3);
     const double OWNR = SHARE[P.R];
     const double OWNG = SHARE[P.G];
