@@ -137,13 +137,18 @@ find_window() {
   head -n 1 "$FOUND"
 }
 
+# shoot ARGS: import, like xdotool, never left hanging on a server that
+# does not answer it: a look that takes too long is a failed look, and the
+# caller's wait by deadline looks again.
+shoot() { timeout 20 import "$@" 2>/dev/null; }
+
 # screenshot WINDOW FILE: the window (root: the whole screen) into FILE, in
 # the format its name says (shot.png, rgb:shot.rgb), 8 bits a channel.
-screenshot() { import -window "$1" -depth 8 "$2" 2>/dev/null; }
+screenshot() { shoot -window "$1" -depth 8 "$2"; }
 
 # window_rgb WINDOW: the window's pixels as 8-bit RGB, red first, without
 # alpha, on standard output.
-window_rgb() { import -window "$1" miff:- 2>/dev/null | convert - -alpha off -depth 8 rgb:-; }
+window_rgb() { shoot -window "$1" miff:- | convert - -alpha off -depth 8 rgb:-; }
 
 end_started() {
   local K P

@@ -77,7 +77,7 @@ new_screen 640x480x24
 start_stopping 60 -geometry 320x240 --seed "$SEED" -fps -mono -install -pair -visual default -sync -xrm '*x: 1'
 if wait_for 60 velmora_stopped && WINDOW=$(find_velmora_window); then
   "$RENDER" --seed "$SEED" --size 320x240 --steps $((60 * 600)) --out "$WORK/reference.bmp" >/dev/null
-  import -window "$WINDOW" "$WORK/fps.png"
+  shoot -window "$WINDOW" "$WORK/fps.png"
   # The top 200 rows as the renderer has them; the bottom-left corner not.
   TOP=$(compare -metric AE "$WORK/fps.png[320x200+0+0]" "$WORK/reference.bmp[320x200+0+0]" null: 2>&1)
   CORNER=$(convert "$WORK/fps.png[120x30+0+210]" -alpha off -fill white +opaque black -format '%[fx:1-mean]' info:)
