@@ -90,7 +90,7 @@ for CASE in "${CASES[@]}"; do
   NAME="velmora.scr${ARGS:+ $ARGS}"
   xdo mousemove --sync 512 384
   # The picture, in the first case, is looked at from the saver's start.
-  [ "$CASE" != "${CASES[0]}" ] || BEFORE=$(wine "$SECONDSPROBE" | tr -d '\r')
+  [ "$CASE" != "${CASES[0]}" ] || read_saver_clock || fail "the saver's clock: secondsprobe printed none in 30 s"
   if [ "$CASE" = "$TRACED" ]; then
     wine reg add "$DEBUGKEY" /v RelayInclude /t REG_SZ /d 'user32.SetCursor;user32.CreateWindowExA' /f >/dev/null 2>&1
     # shellcheck disable=SC2086

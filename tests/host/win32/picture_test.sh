@@ -17,7 +17,7 @@ mkdir -p "$WORK"
 SIZE=$(root_size)
 
 xdo mousemove --sync 512 384
-BEFORE=$(wine "$SECONDSPROBE" | tr -d '\r')
+read_saver_clock || fail "the saver's clock: secondsprobe printed none in 30 s"
 start_saver_run "$PROBE" 600 "$SCR" /s
 # The deadline is more than two whole cycles on a loaded machine.
 if ! wait_for_rest_canvas "$SIZE+0+0" "$SIZE" 180; then

@@ -130,7 +130,7 @@ for ARRANGEMENT in "1024x768 800x600" "800x600 1024x768"; do
   xdo mousemove --sync "$OTHERX" "$OTHERY"
   # Through the probe, which reads the exit code from Windows; Wine's relay
   # trace of StretchDIBits goes to a file.
-  BEFORE=$(wine "$SECONDSPROBE" | tr -d '\r')
+  read_saver_clock || fail "$NAME: the saver's clock: secondsprobe printed none in 30 s"
   WINEDEBUG=+relay RUNERRORS=$WORK/fullscreen-relay.log start_saver_run "$PROBE" 240 "$SCR" /s
   check_picture "$NAME" 60
   OUTPUT=$(wine "$PROBE" fullscreen)

@@ -84,29 +84,50 @@ rendered_canvas() {
   echo "$OUT"
 }
 
+# The saver's clock, read with secondsprobe ($SECONDSPROBE) before
+# start_saver_run: BEFORE is its reading, and BEFOREMS the time (now_ms)
+# just before the run of the probe that read it, so that the saver's clock
+# at any later moment is at most BEFORE plus the time since BEFOREMS. Any
+# reading before the saver's start is a lower bound of its seed, so a run of
+# the probe that prints no clock (a Wine start that fails under load) is
+# followed by another, for up to 30 seconds, before the test gives up.
+read_saver_clock() {
+  local DEADLINE=$(( $(now_ms) + 30000 )) ERRORS=$TESTWORK/secondsprobe.err
+  BEFORE=""
+  while [ -z "$BEFORE" ] && [ "$(now_ms)" -lt "$DEADLINE" ]; do
+    BEFOREMS=$(now_ms)
+    BEFORE=$(wine "$SECONDSPROBE" 2>"$ERRORS" | tr -d '\r')
+    [[ "$BEFORE" =~ ^[0-9]+(\.[0-9]+)?$ ]] || {
+      echo "     secondsprobe printed no clock (\"$BEFORE\"): $(head -c 500 "$ERRORS")"
+      BEFORE=""
+    }
+  done
+  [ -n "$BEFORE" ]
+}
+
 # The ribbons of a cycle are drawn in about a second, so a screenshot shows
 # any one moment of the drawing only by chance; at the end of the cycle the
 # saver rests for two seconds, and the screen then stands still. The saver
 # seeds its generator with the whole seconds of its clock at start: BEFORE
-# is that clock read with secondsprobe ($SECONDSPROBE) before
-# start_saver_run, and the clock read once a still screen is there bounds
-# the seed from above. From the saver's start, up to $3 seconds while it
-# runs, still screens are looked at until the area $1 (WxH+X+Y) of one is
-# the canvas of size $2 of a seed in that range after one cycle (or two,
-# should the looks have missed the first rest), pixel for pixel, or that
-# canvas upside down. On a match RESTSEED and RESTCYCLES name the canvas and
-# RESTFLIPPED is -1 when it was upside down, 0 when not; otherwise the
-# return is 1 and RESTERROR says why. $WORK/rest.png is the last still
-# screen, whole.
+# and BEFOREMS (read_saver_clock, before start_saver_run) bound the seed
+# from below and, once a still screen is there, from above, with two seconds
+# of margin for the roundings and the two clocks' rates. From the saver's
+# start, up to $3 seconds while it runs, still screens are looked at until
+# the area $1 (WxH+X+Y) of one is the canvas of size $2 of a seed in that
+# range after one cycle (or two, should the looks have missed the first
+# rest), pixel for pixel, or that canvas upside down. On a match RESTSEED
+# and RESTCYCLES name the canvas and RESTFLIPPED is -1 when it was upside
+# down, 0 when not; otherwise the return is 1 and RESTERROR says why.
+# $WORK/rest.png is the last still screen, whole.
 wait_for_rest_canvas() {
   local AREA=$1 SIZE=$2 DEADLINE=$(( $(now_ms) + $3 * 1000 )) REST=$WORK/rest.rgb AFTER="" STILLS=0 CANVAS
   RESTSEED="" RESTCYCLES="" RESTFLIPPED=0 RESTERROR=""
   rm -f "$WORK/rest.png"
+  [ -n "${BEFORE:-}" ] || { RESTERROR="no reading of the saver's clock before its start"; return 1; }
   while [ "$(now_ms)" -lt "$DEADLINE" ] &&
     wait_for_still_screen "$REST" 1000 $(( (DEADLINE - $(now_ms) + 999) / 1000 )); do
     STILLS=$((STILLS + 1))
-    [ -n "$AFTER" ] || AFTER=$(wine "$SECONDSPROBE" | tr -d '\r')
-    [ -n "$AFTER" ] || { RESTERROR="secondsprobe read no clock"; return 1; }
+    [ -n "$AFTER" ] || AFTER=$(( ${BEFORE%.*} + ($(now_ms) - BEFOREMS) / 1000 + 2 ))
     convert -size "$(root_size)" -depth 8 "rgb:$REST" "$WORK/rest.png"
     convert "$WORK/rest.png" -crop "$AREA" +repage -depth 8 "rgb:$WORK/rest-area.rgb"
     for RESTCYCLES in 1 2; do
