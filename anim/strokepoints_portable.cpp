@@ -1,5 +1,6 @@
 // The portable listings: one point at a time in plain C++, and two at a
-// time with NEON on arm64 and with SIMD128 in WebAssembly. Both make each point as the scalar stroke does.
+// time with NEON on arm64 and with SIMD128 in WebAssembly. Each makes every
+// point as the scalar stroke does.
 #include <cstdint>
 
 #include "canvas.h"
@@ -57,6 +58,19 @@ int32_t LISTPLAIN(double CA, double SA, double PX, double PY, int32_t COUNT, uin
     return LISTPLAINPOINTS(CA, SA, PX, PY, COUNT, AT, CS, false);
 }
 
+#if defined(__aarch64__) || defined(__wasm_simd128__)
+// The two entries of a pair, just stored at AT + N and CS + N: the list
+// moves on past those that lie on the canvas (FIRST, SECOND), the second
+// moved onto the first where only it does.
+inline int32_t KEEPPAIRINSIDE(bool FIRST, bool SECOND, int32_t N, uint32_t** AT, double* CS) {
+    if (!FIRST && SECOND) {
+        AT[N] = AT[N + 1];
+        CS[N] = CS[N + 1];
+    }
+    return N + (FIRST ? 1 : 0) + (SECOND ? 1 : 0);
+}
+#endif
+
 #if defined(__aarch64__)
 // Two points at a time: the products, sums and nearest of the plain form in
 // the two lanes of a register (the conversion rounds to nearest with ties to
@@ -86,13 +100,8 @@ int32_t LISTPLAIN(double CA, double SA, double PX, double PY, int32_t COUNT, uin
             const uint64x2_t INSIDE = vandq_u64(vcltq_u64(vreinterpretq_u64_s64(X), WBOUND),
                                                 vcltq_u64(vreinterpretq_u64_s64(Y), HBOUND));
             vst1q_f64(CS + N, CD);
-            const int32_t FIRST = vgetq_lane_u64(INSIDE, 0) != 0 ? 1 : 0;
-            const int32_t SECOND = vgetq_lane_u64(INSIDE, 1) != 0 && C + 1 < COUNT ? 1 : 0;
-            if (FIRST == 0 && SECOND != 0) {
-                AT[N] = AT[N + 1];
-                CS[N] = CS[N + 1];
-            }
-            N += FIRST + SECOND;
+            N = KEEPPAIRINSIDE(vgetq_lane_u64(INSIDE, 0) != 0, vgetq_lane_u64(INSIDE, 1) != 0 && C + 1 < COUNT, N,
+                               AT, CS);
         }
         CD = vaddq_f64(CD, TWO);
     }
@@ -134,13 +143,8 @@ int32_t LISTNEON(double CA, double SA, double PX, double PY, int32_t COUNT, uint
             // Unsigned below the bound: a negative coordinate lies outside.
             const v128_t INSIDE = wasm_v128_and(wasm_u32x4_lt(X, WIDTH), wasm_u32x4_lt(Y, HEIGHT));
             wasm_v128_store(CS + N, CD);
-            const int32_t FIRST = wasm_i32x4_extract_lane(INSIDE, 0) != 0 ? 1 : 0;
-            const int32_t SECOND = wasm_i32x4_extract_lane(INSIDE, 1) != 0 && C + 1 < COUNT ? 1 : 0;
-            if (FIRST == 0 && SECOND != 0) {
-                AT[N] = AT[N + 1];
-                CS[N] = CS[N + 1];
-            }
-            N += FIRST + SECOND;
+            N = KEEPPAIRINSIDE(wasm_i32x4_extract_lane(INSIDE, 0) != 0,
+                               wasm_i32x4_extract_lane(INSIDE, 1) != 0 && C + 1 < COUNT, N, AT, CS);
         }
         CD = wasm_f64x2_add(CD, TWO);
     }
