@@ -1,6 +1,3 @@
-#include <time.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -23,9 +20,9 @@ void STARTSCREENHACK(int ARGC, char** ARGV) {
 
     HACKOPTIONS OPTIONS;
     std::string MESSAGE;
-    const int32_t VERDICT = PARSEHACKOPTIONS(ARGC, ARGV, std::getenv("XSCREENSAVER_WINDOW"), OPTIONS, MESSAGE);
+    const int32_t VERDICT = PARSEHACKOPTIONS(HACKX11, ARGC, ARGV, std::getenv("XSCREENSAVER_WINDOW"), OPTIONS, MESSAGE);
     if (VERDICT == OPTIONSHELP) {
-        std::fputs(HACKUSAGE, stdout);
+        std::fputs(HACKUSAGE(HACKX11), stdout);
         std::fflush(stdout);
         ENDPROGRAM(0);
     }
@@ -35,10 +32,7 @@ void STARTSCREENHACK(int ARGC, char** ARGV) {
     if (OPTIONS.HASSEED != 0) {
         SEEDRANDOM(OPTIONS.SEED);
     } else {
-        timespec NOW{};
-        clock_gettime(CLOCK_REALTIME, &NOW);
-        const uint64_t NANOS = static_cast<uint64_t>(NOW.tv_sec) * 1000000000u + static_cast<uint64_t>(NOW.tv_nsec);
-        SEEDRANDOM(CLOCKSEED(NANOS, static_cast<uint32_t>(getpid())));
+        SEEDRANDOM(PROCESSCLOCKSEED());
     }
     HACKINFO.STEPS = OPTIONS.STEPS;
     HACKINFO.DELAY = OPTIONS.DELAY;

@@ -39,7 +39,7 @@ READ READHACK(const char* OPTION, const char* VALUE) {
     const char* ARGV[] = {"velmora", NAME.c_str(), VALUE};
     HACKOPTIONS OPTIONS;
     std::string MESSAGE;
-    const int32_t VERDICT = PARSEHACKOPTIONS(3, ARGV, nullptr, OPTIONS, MESSAGE);
+    const int32_t VERDICT = PARSEHACKOPTIONS(HACKX11, 3, ARGV, nullptr, OPTIONS, MESSAGE);
     EXPECT_TRUE(VERDICT == OPTIONSRUN || VERDICT == OPTIONSBAD) << NAME << " " << VALUE;
     return READ{VERDICT == OPTIONSRUN ? 0 : -1, OPTIONS.SEED, OPTIONS.STEPS};
 }

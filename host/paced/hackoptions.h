@@ -1,13 +1,24 @@
-// The command line of velmora, the XScreenSaver display program, and where
-// it draws.
+// The command line of the paced display programs, one parser for both:
+// velmora, the XScreenSaver display program (PROGRAM HACKX11), and where it
+// draws,
 //
 //     velmora [-window | -root | -window-id ID] [-geometry WxH]
 //             [-display NAME] [-visual NAME] [-delay USECS] [-speed N]
 //             [-linger SECONDS] [-fps] [-seed S] [-steps N] [-help]
 //
-// and the rest of the options that XScreenSaver's daemon and its settings
-// program pass to any display program (-mono, -install, -pair, -sync, -xrm
-// VALUE, ...): accepted, and ignored where velmora has no use for them.
+// and velmora-wayland (HACKWAYLAND), which takes the same pace, picture and
+// -fps options by the same rules, and of its own only
+//
+//     velmora-wayland [--wallpaper] [--output NAME] ...
+//
+// (--wallpaper: the desktop's background layer instead of a saver over
+// everything; --output NAME: that output alone instead of every one). Each
+// program refuses the other's own options as unknown.
+//
+// velmora takes the rest of the options that XScreenSaver's daemon and its
+// settings program pass to any display program (-mono, -install, -pair,
+// -sync, -xrm VALUE, ...): accepted, and ignored where it has no use for
+// them.
 //
 // Every option may be written with one dash or two. Of -window, -root and
 // -window-id the last one given counts. The window it draws on:
@@ -28,8 +39,9 @@
 // a visual id; a class velmora cannot draw on is refused here.
 //
 // PARSEHACKOPTIONS fills OPTIONS and returns OPTIONSRUN, OPTIONSHELP (print
-// HACKUSAGE, exit 0) or OPTIONSBAD with a one-line MESSAGE that names the
-// option or the variable at fault (exit 2).
+// HACKUSAGE(PROGRAM), exit 0) or OPTIONSBAD with a one-line MESSAGE that
+// names the option or the variable at fault (exit 2). SCREENSAVERWINDOW
+// counts for HACKX11 alone.
 // PARSEWINDOWID reads a window id: "0x" or "0X" and 1 to 8 hexadecimal
 // digits, or decimal digits only; 1 to 0xFFFFFFFF. Returns 0 or -1.
 //
@@ -39,6 +51,9 @@
 #include <string>
 
 #include "pacing.h"
+
+constexpr int32_t HACKX11 = 0;
+constexpr int32_t HACKWAYLAND = 1;
 
 constexpr int32_t DRAWOWNWINDOW = 0;
 constexpr int32_t DRAWROOT = 1;
@@ -73,10 +88,14 @@ struct HACKOPTIONS {
     int32_t SHOWFPS;     // -1: frame and step rates in the bottom-left corner
     int32_t VISUALKIND;  // VISUALDEFAULT, VISUALTRUECOLOR or VISUALBYID
     uint32_t VISUALID;   // for VISUALBYID
+    int32_t WALLPAPER;   // -1: velmora-wayland as the desktop's background
+    std::string OUTPUTNAME;  // velmora-wayland's one output; empty: every one
 };
 
-int32_t PARSEHACKOPTIONS(int ARGC, const char* const* ARGV, const char* SCREENSAVERWINDOW, HACKOPTIONS& OPTIONS,
-                         std::string& MESSAGE);
+int32_t PARSEHACKOPTIONS(int32_t PROGRAM, int ARGC, const char* const* ARGV, const char* SCREENSAVERWINDOW,
+                         HACKOPTIONS& OPTIONS, std::string& MESSAGE);
 int32_t PARSEWINDOWID(const std::string& TEXT, uint32_t& ID);
 
-extern const char HACKUSAGE[];
+// The text of --help, and the program's name for messages.
+const char* HACKUSAGE(int32_t PROGRAM);
+const char* HACKNAME(int32_t PROGRAM);

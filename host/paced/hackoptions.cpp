@@ -5,7 +5,9 @@
 
 #include "velmoraversion.h"
 
-const char HACKUSAGE[] =
+namespace {
+
+const char X11USAGE[] =
     "velmora " VELMORA_VERSION_TEXT ": Velmora's ribbons as an XScreenSaver display program, or in a window.\n"
     "\n"
     "usage: velmora [options]\n"
@@ -32,7 +34,24 @@ const char HACKUSAGE[] =
     "velmora draws there unless -window or -window-id says otherwise.\n"
     "In its own window, q, Escape or closing the window end it.\n";
 
-namespace {
+const char WAYLANDUSAGE[] =
+    "velmora-wayland " VELMORA_VERSION_TEXT ": Velmora's ribbons as a Wayland screen saver or live wallpaper.\n"
+    "\n"
+    "usage: velmora-wayland [options]\n"
+    "  --wallpaper        draw on the desktop's background layer and never end on input\n"
+    "  --output NAME      cover output NAME alone (default: every output)\n"
+    "  --delay USECS      microseconds from one frame to the next (default 20000, 0 to 10000000)\n"
+    "  --speed N          steps drawn in each frame (default 600, 0 to 1000001; 0: flat out)\n"
+    "  --linger SECONDS   how long the finished picture rests (default 2, 0 to 60)\n"
+    "  --fps, --no-fps    show (or not) the frame and step rates in the bottom-left corner\n"
+    "  --seed S           seed every output's picture with S instead of the clock\n"
+    "  --steps N          draw N steps, then hold the picture\n"
+    "  --help             print this text\n"
+    "\n"
+    "Every option may also be written with one dash (-seed). As a saver (the\n"
+    "default) it covers every output, each with a picture of its own, and ends\n"
+    "on a key press, a button, a scroll or a move of the pointer. On a\n"
+    "compositor without the layer shell it shows a full-screen window per output.\n";
 
 int32_t BAD(std::string& MESSAGE, const std::string& TEXT) {
     MESSAGE = TEXT;
@@ -111,10 +130,16 @@ int32_t PARSEWINDOWID(const std::string& TEXT, uint32_t& ID) {
     return 0;
 }
 
-int32_t PARSEHACKOPTIONS(int ARGC, const char* const* ARGV, const char* SCREENSAVERWINDOW, HACKOPTIONS& OPTIONS,
-                         std::string& MESSAGE) {
+const char* HACKUSAGE(int32_t PROGRAM) { return PROGRAM == HACKWAYLAND ? WAYLANDUSAGE : X11USAGE; }
+
+const char* HACKNAME(int32_t PROGRAM) { return PROGRAM == HACKWAYLAND ? "velmora-wayland" : "velmora"; }
+
+int32_t PARSEHACKOPTIONS(int32_t PROGRAM, int ARGC, const char* const* ARGV, const char* SCREENSAVERWINDOW,
+                         HACKOPTIONS& OPTIONS, std::string& MESSAGE) {
     OPTIONS = HACKOPTIONS{DRAWOWNWINDOW, 0, std::string(), OWNWINDOWWIDTH, OWNWINDOWHEIGHT, std::string(), 0, 0.0,
-                          -1, DEFAULTDELAY, DEFAULTSPEED, DEFAULTLINGER, 0, VISUALDEFAULT, 0};
+                          -1, DEFAULTDELAY, DEFAULTSPEED, DEFAULTLINGER, 0, VISUALDEFAULT, 0, 0, std::string()};
+    const bool X11 = PROGRAM != HACKWAYLAND;
+    const std::string UNKNOWN = std::string(" (") + HACKNAME(PROGRAM) + " --help lists the options)";
     // The choice made on the command line; -1 while none was made.
     int32_t CHOSEN = -1;
     uint32_t CHOSENID = 0;
@@ -127,11 +152,15 @@ int32_t PARSEHACKOPTIONS(int ARGC, const char* const* ARGV, const char* SCREENSA
         if (NAME.size() > 2 && NAME[0] == '-' && NAME[1] == '-') NAME.erase(0, 1);
 
         if (NAME == "-help" || NAME == "-h") return OPTIONSHELP;
-        if (NAME == "-window") {
+        if (!X11 && NAME == "-wallpaper") {
+            OPTIONS.WALLPAPER = -1;
+            continue;
+        }
+        if (X11 && NAME == "-window") {
             CHOSEN = DRAWOWNWINDOW;
             continue;
         }
-        if (NAME == "-root") {
+        if (X11 && NAME == "-root") {
             CHOSEN = DRAWROOT;
             continue;
         }
@@ -139,13 +168,13 @@ int32_t PARSEHACKOPTIONS(int ARGC, const char* const* ARGV, const char* SCREENSA
             OPTIONS.SHOWFPS = NAME == "-fps" ? -1 : 0;
             continue;
         }
-        const IGNOREDOPTION* IGNORED = FINDIGNORED(NAME);
+        const IGNOREDOPTION* IGNORED = X11 ? FINDIGNORED(NAME) : nullptr;
         if (IGNORED != nullptr && IGNORED->HASVALUE == 0) continue;
-        if (IGNORED == nullptr && NAME != "-window-id" && NAME != "-geometry" && NAME != "-display" &&
-            NAME != "-seed" && NAME != "-steps" && NAME != "-delay" && NAME != "-speed" && NAME != "-linger" &&
-            NAME != "-visual") {
-            return BAD(MESSAGE, "unknown option " + GIVEN + " (velmora --help lists the options)");
-        }
+        const bool SHARED = NAME == "-seed" || NAME == "-steps" || NAME == "-delay" || NAME == "-speed" ||
+                            NAME == "-linger";
+        const bool OWN = X11 ? NAME == "-window-id" || NAME == "-geometry" || NAME == "-display" || NAME == "-visual"
+                             : NAME == "-output";
+        if (IGNORED == nullptr && !SHARED && !OWN) return BAD(MESSAGE, "unknown option " + GIVEN + UNKNOWN);
         if (K + 1 >= ARGC) return BAD(MESSAGE, GIVEN + " needs a value");
         const std::string VALUE = ARGV[++K];
         if (IGNORED != nullptr) continue;
@@ -160,6 +189,9 @@ int32_t PARSEHACKOPTIONS(int ARGC, const char* const* ARGV, const char* SCREENSA
             if (PARSEGEOMETRY(VALUE, OPTIONS.WIDTH, OPTIONS.HEIGHT) != 0) {
                 return BAD(MESSAGE, GIVEN + ": bad size \"" + VALUE + "\" (want WxH, each 1 to 32767)");
             }
+        } else if (NAME == "-output") {
+            if (VALUE.empty()) return BAD(MESSAGE, GIVEN + ": empty output name");
+            OPTIONS.OUTPUTNAME = VALUE;
         } else if (NAME == "-display") {
             if (VALUE.empty()) return BAD(MESSAGE, GIVEN + ": empty display name");
             OPTIONS.DISPLAYNAME = VALUE;
@@ -202,7 +234,7 @@ int32_t PARSEHACKOPTIONS(int ARGC, const char* const* ARGV, const char* SCREENSA
         OPTIONS.WHERE = DRAWGIVENWINDOW;
         OPTIONS.WINDOWID = CHOSENID;
         OPTIONS.WINDOWFROM = CHOSENFROM;
-    } else if (CHOSEN != DRAWOWNWINDOW && SCREENSAVERWINDOW != nullptr && *SCREENSAVERWINDOW != '\0') {
+    } else if (X11 && CHOSEN != DRAWOWNWINDOW && SCREENSAVERWINDOW != nullptr && *SCREENSAVERWINDOW != '\0') {
         if (PARSEWINDOWID(SCREENSAVERWINDOW, OPTIONS.WINDOWID) != 0) {
             return BAD(MESSAGE, std::string("XSCREENSAVER_WINDOW: bad window id \"") + SCREENSAVERWINDOW +
                                     "\" (want 0x... or decimal, not 0)");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -13,12 +14,16 @@ struct PARSED {
     std::string MESSAGE;
 };
 
-PARSED PARSE(std::vector<const char*> ARGUMENTS, const char* SCREENSAVERWINDOW = nullptr) {
-    ARGUMENTS.insert(ARGUMENTS.begin(), "velmora");
+PARSED PARSEFOR(int32_t PROGRAM, std::vector<const char*> ARGUMENTS, const char* SCREENSAVERWINDOW = nullptr) {
+    ARGUMENTS.insert(ARGUMENTS.begin(), HACKNAME(PROGRAM));
     PARSED RESULT{};
-    RESULT.VERDICT = PARSEHACKOPTIONS(static_cast<int>(ARGUMENTS.size()), ARGUMENTS.data(), SCREENSAVERWINDOW,
-                                      RESULT.OPTIONS, RESULT.MESSAGE);
+    RESULT.VERDICT = PARSEHACKOPTIONS(PROGRAM, static_cast<int>(ARGUMENTS.size()), ARGUMENTS.data(),
+                                      SCREENSAVERWINDOW, RESULT.OPTIONS, RESULT.MESSAGE);
     return RESULT;
+}
+
+PARSED PARSE(std::vector<const char*> ARGUMENTS, const char* SCREENSAVERWINDOW = nullptr) {
+    return PARSEFOR(HACKX11, std::move(ARGUMENTS), SCREENSAVERWINDOW);
 }
 
 struct WHERECASE {
@@ -256,3 +261,49 @@ TEST(HackOptions, WindowIds) {
 }
 
 }  // namespace
+
+// velmora-wayland reads the pace and the picture by the same rules and
+// defaults, adds its own two options and refuses velmora's own.
+TEST(HackOptions, WaylandTakesTheSharedOptionsAndItsOwn) {
+    PARSED RESULT = PARSEFOR(HACKWAYLAND, {}, "0x600008");
+    ASSERT_EQ(RESULT.VERDICT, OPTIONSRUN) << RESULT.MESSAGE;
+    EXPECT_EQ(RESULT.OPTIONS.DELAY, DEFAULTDELAY);
+    EXPECT_EQ(RESULT.OPTIONS.SPEED, DEFAULTSPEED);
+    EXPECT_EQ(RESULT.OPTIONS.LINGER, DEFAULTLINGER);
+    EXPECT_EQ(RESULT.OPTIONS.STEPS, -1);
+    EXPECT_EQ(RESULT.OPTIONS.WALLPAPER, 0);
+    EXPECT_EQ(RESULT.OPTIONS.OUTPUTNAME, "");
+    EXPECT_EQ(RESULT.OPTIONS.WHERE, DRAWOWNWINDOW);  // XSCREENSAVER_WINDOW is X11's alone
+
+    RESULT = PARSEFOR(HACKWAYLAND, {"--wallpaper", "-output", "HEADLESS-2", "--seed", "7", "-steps", "5000", "--speed",
+                                    "0", "-delay", "0", "--linger", "60", "--fps"});
+    ASSERT_EQ(RESULT.VERDICT, OPTIONSRUN) << RESULT.MESSAGE;
+    EXPECT_EQ(RESULT.OPTIONS.WALLPAPER, -1);
+    EXPECT_EQ(RESULT.OPTIONS.OUTPUTNAME, "HEADLESS-2");
+    EXPECT_EQ(RESULT.OPTIONS.HASSEED, -1);
+    EXPECT_EQ(RESULT.OPTIONS.SEED, 7.0);
+    EXPECT_EQ(RESULT.OPTIONS.STEPS, 5000);
+    EXPECT_EQ(RESULT.OPTIONS.SPEED, 0);
+    EXPECT_EQ(RESULT.OPTIONS.DELAY, 0);
+    EXPECT_EQ(RESULT.OPTIONS.LINGER, 60);
+    EXPECT_EQ(RESULT.OPTIONS.SHOWFPS, -1);
+    EXPECT_EQ(PARSEFOR(HACKWAYLAND, {"--output", "X", "--help"}).VERDICT, OPTIONSHELP);
+
+    const BADCASE CASES[] = {
+        {{"-root"}, nullptr, "unknown option -root (velmora-wayland --help lists the options)"},
+        {{"--window-id", "0x5"}, nullptr, "unknown option --window-id (velmora-wayland --help lists the options)"},
+        {{"-mono"}, nullptr, "unknown option -mono (velmora-wayland --help lists the options)"},
+        {{"-display", ":0"}, nullptr, "unknown option -display (velmora-wayland --help lists the options)"},
+        {{"--output"}, nullptr, "--output needs a value"},
+        {{"--output", ""}, nullptr, "--output: empty output name"},
+        {{"--speed", "1000002"}, nullptr, "--speed: bad speed \"1000002\" (want steps per frame, 0 to 1000001)"},
+    };
+    for (const BADCASE& CASE : CASES) {
+        const PARSED BAD = PARSEFOR(HACKWAYLAND, CASE.ARGUMENTS);
+        EXPECT_EQ(BAD.VERDICT, OPTIONSBAD) << CASE.MESSAGE;
+        EXPECT_EQ(BAD.MESSAGE, CASE.MESSAGE);
+    }
+    // And velmora refuses velmora-wayland's own.
+    EXPECT_EQ(PARSE({"--wallpaper"}).MESSAGE, "unknown option --wallpaper (velmora --help lists the options)");
+    EXPECT_EQ(PARSE({"--output", "X"}).MESSAGE, "unknown option --output (velmora --help lists the options)");
+}
