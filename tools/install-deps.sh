@@ -11,6 +11,9 @@
 #   arm64 the arm64 cross compiler, qemu-user to run its programs, and the
 #         arm64 libraries they link (Debian's multiarch, arm64 added to
 #         dpkg's architectures)
+#   wayland the Wayland client library, its protocol descriptions and
+#         keyboard maps for velmora-wayland, and what its tests run it on:
+#         headless sway with swayidle, grim and wtype, and weston
 set -euo pipefail
 
 PACKAGES=(
@@ -32,7 +35,8 @@ for group in "$@"; do
       PACKAGES+=(g++-aarch64-linux-gnu qemu-user libx11-dev:arm64 libxext-dev:arm64 libstdc++6:arm64)
       FOREIGN+=(arm64)
       ;;
-    *) echo "install-deps.sh: unknown group '$group' (known: web, arm64)" >&2; exit 2 ;;
+    wayland) PACKAGES+=(libwayland-dev wayland-protocols libxkbcommon-dev sway swayidle grim wtype weston) ;;
+    *) echo "install-deps.sh: unknown group '$group' (known: web, arm64, wayland)" >&2; exit 2 ;;
   esac
 done
 

@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash tools/install-deps.sh web arm64
+bash tools/install-deps.sh web arm64 wayland
 
 JOBS=$(nproc)
 
