@@ -17,7 +17,7 @@ CLIENTUSER=65534
 chmod 0755 "$TESTWORK"
 SWAYPID="" WESTONPID=""
 RUNTIMES=()
-at_end remove_runtimes
+at_end end_compositors
 
 # ASCLIENT: the words that run a command as the compositors' user, with
 # the environment of this shell (WAYLAND_DISPLAY and XDG_RUNTIME_DIR say
@@ -36,8 +36,11 @@ make_runtime() {
   RUNTIMES+=("$RUNTIME")
 }
 
-remove_runtimes() {
+# The compositors end before their runtime folders go.
+end_compositors() {
   local R
+  stop_weston
+  stop_sway
   for R in "${RUNTIMES[@]}"; do rm -rf "$R"; done
   RUNTIMES=()
 }
