@@ -112,10 +112,10 @@ output_changes() {
 }
 
 # press_key KEY: one key pressed and let go through wtype's virtual
-# keyboard. wtype makes its keyboard first; without the pause before the
+# keyboard (KEY: a letter, or -k and a key's name). wtype makes its keyboard first; without the pause before the
 # key (-s) the key sometimes comes before the client has taken the new
 # keyboard, and is lost.
-press_key() { timeout 20 "${ASCLIENT[@]}" wtype -s 200 "$1"; }
+press_key() { timeout 20 "${ASCLIENT[@]}" wtype -s 200 "$@"; }
 
 # start_pointer: the tests' pointer tool, one virtual pointer for the rest
 # of the compositor's life, so that the seat has a pointer before

@@ -1,0 +1,111 @@
+# How the saver ends on headless sway: a key press, a button press, a
+# scroll, a pointer movement of more than a few pixels (exit status 0,
+# nothing on standard error); not the pointer's entering its surface, nor
+# a movement of a pixel or two. Bad command lines and no compositor.
+# Usage: endings_test.sh VELMORA_WAYLAND VELMORA_RENDER POINTERTOOL
+. "$(dirname "$0")/wltest.sh"
+VELMORA=$1 RENDER=$2 POINTERTOOL=$3
+
+# Two outputs side by side, 640x240 in all; the pointer's absolute moves
+# are points of that layout.
+new_sway 2 320x240 320x240
+start_pointer
+LAYOUT="640 240"
+SEED=31337 STEPS=20000
+
+# What does not end it. The pointer rests on HEADLESS-1 when the surface
+# appears there under it (the compositor may send its entry then); moves
+# of a pixel or two; the pointer leaving for HEADLESS-2, which the saver
+# leaves bare (-output), and entering again 70 pixels away. Then the
+# output is resized: once the new picture shows, velmora-wayland has read
+# every event before the resize (a client's events come in order), and it
+# must still be running; and a move of 20 pixels ends it.
+point abs 160 120 $LAYOUT
+start_velmora --seed "$SEED" --steps "$STEPS" --output HEADLESS-1
+reference_rgb "$SEED" 320x240 "$STEPS" "$WORK/first.rgb"
+if wait_for 60 output_shows HEADLESS-1 "$WORK/first.rgb"; then
+  pass "--output HEADLESS-1: the picture appears under the pointer"
+else
+  fail "--output HEADLESS-1: the picture never appears ($(velmora_state))"
+fi
+point rel 1 0
+point rel 0 2
+point rel -2 -1
+point abs 480 120 $LAYOUT
+point abs 100 60 $LAYOUT
+size_output HEADLESS-1 300x200
+reference_rgb "$SEED" 300x200 "$STEPS" "$WORK/resized.rgb"
+if wait_for 60 output_shows HEADLESS-1 "$WORK/resized.rgb" && velmora_running; then
+  pass "the pointer's entry, moves of 1 or 2 pixels, leaving and entering 70 pixels away end nothing"
+else
+  fail "the pointer's entry or a small move ended it, or no new picture after a resize ($(velmora_state))"
+fi
+point rel 20 0
+expect_end "a pointer move of 20 pixels" 0 ""
+size_output HEADLESS-1 320x240
+
+# What ends it: name | the input (a pointer command or "key K"). The
+# pointer rests on HEADLESS-1; its move of one pixel first makes sure that
+# the surface has its entry (a move of one pixel ends nothing, as above).
+ENDS=(
+  "key q|key q"
+  "key Escape|key -k Escape"
+  "left button|click 272"
+  "right button|click 273"
+  "a wheel step down|scroll 1"
+  "a wheel step up|scroll -1"
+  "a move of 20 pixels to the left|rel -20 0"
+  "a move of 15 pixels down and 15 to the right|rel 15 15"
+)
+for CASE in "${ENDS[@]}"; do
+  IFS='|' read -r NAME INPUT <<<"$CASE"
+  point abs 160 120 $LAYOUT
+  start_velmora --seed "$SEED" --steps "$STEPS"
+  if wait_for 60 output_shows HEADLESS-1 "$WORK/first.rgb" && wait_for 60 output_covered HEADLESS-2; then
+    # shellcheck disable=SC2086
+    case $INPUT in
+      key\ *) press_key ${INPUT#key } ;;
+      *) point rel 1 0 && point $INPUT ;;
+    esac
+    expect_end "$NAME" 0 ""
+  else
+    fail "$NAME: the outputs were never covered ($(velmora_state))"
+    stop_velmora
+  fi
+done
+
+# Bad command lines: exit status 2 and one line naming what is wrong.
+# Arguments | a word the line must hold.
+BAD=(
+  "--bogus|--bogus"
+  "-root|-root"
+  "-window-id 0x200001|-window-id"
+  "--seed nan|--seed"
+  "-steps many|-steps"
+  "-delay -5|-delay"
+  "--speed x|--speed"
+  "-linger 1e9|-linger"
+  "--output|--output"
+)
+for CASE in "${BAD[@]}"; do
+  IFS='|' read -r ARGS WORD <<<"$CASE"
+  # shellcheck disable=SC2086
+  start_velmora $ARGS
+  expect_end "velmora-wayland $ARGS" 2 "velmora-wayland: *"
+  if grep -q -- "$WORD" "$VELMORAERR"; then pass "velmora-wayland $ARGS: the line names $WORD"; else fail "velmora-wayland $ARGS: the line does not name $WORD"; fi
+done
+
+as_client "$VELMORA" --help >"$WORK/help.out" 2>"$WORK/help.err"
+CODE=$?
+if [ "$CODE" = 0 ] && grep -q -- "--wallpaper" "$WORK/help.out" && grep -q -- "--output" "$WORK/help.out" &&
+  [ ! -s "$WORK/help.err" ]; then
+  pass "--help: the options on standard output, exit status 0"
+else
+  fail "--help: exit status $CODE, output: $(cat "$WORK/help.out" "$WORK/help.err")"
+fi
+
+# No compositor where WAYLAND_DISPLAY points.
+WAYLAND_DISPLAY=velmora-no-such-compositor start_velmora --seed 1
+expect_end "no compositor" 1 "velmora-wayland: *"
+
+finish

@@ -1,0 +1,93 @@
+# velmora-wayland --wallpaper on headless sway: the picture on the
+# background layer, below windows (the saver's is above them); no input
+# ends it; SIGTERM, SIGINT and SIGHUP do, by the signal.
+# Usage: wallpaper_test.sh VELMORA_WAYLAND VELMORA_RENDER POINTERTOOL
+. "$(dirname "$0")/wltest.sh"
+VELMORA=$1 RENDER=$2 POINTERTOOL=$3
+SEED=4711 STEPS=20000
+
+new_sway 1 320x240
+start_pointer
+point abs 160 120 320 240
+reference_rgb "$SEED" 320x240 "$STEPS" "$WORK/reference.rgb"
+
+# A window, weston's simple shared-memory client, which sway tiles over
+# the whole output; WINDOWPID is its process.
+start_window() {
+  start_background "${ASCLIENT[@]}" weston-simple-shm >"$WORK/window.out" 2>&1
+  WINDOWPID=$STARTEDPID
+  wait_for 20 eval 'sway_msg -t get_tree | grep -q "\"pid\": $WINDOWPID"'
+}
+
+# With no window the wallpaper shows its picture; a window covers it; gone,
+# the picture shows again. Input of every kind ends nothing.
+start_velmora --wallpaper --seed "$SEED" --steps "$STEPS"
+if wait_for 60 output_shows HEADLESS-1 "$WORK/reference.rgb"; then
+  pass "--wallpaper, no window: the output shows velmora-render's picture"
+else
+  fail "--wallpaper, no window: never velmora-render's picture ($(velmora_state))"
+fi
+if start_window; then
+  if wait_for 20 eval '! output_shows HEADLESS-1 "$WORK/reference.rgb"'; then
+    pass "--wallpaper: a window covers the picture"
+  else
+    fail "--wallpaper: a window does not cover the picture"
+  fi
+  stop_started "$WINDOWPID"
+  if wait_for 20 output_shows HEADLESS-1 "$WORK/reference.rgb"; then
+    pass "--wallpaper: the window gone, the picture shows again"
+  else
+    fail "--wallpaper: the window gone, the picture does not show again"
+  fi
+else
+  fail "weston-simple-shm's window never came: $(cat "$WORK/window.out")"
+  stop_started "$WINDOWPID"
+fi
+press_key q
+press_key -k Escape
+point click 272
+point click 273
+point scroll 1
+point rel 30 20
+point rel -40 -30
+# Once the resized picture shows, it has read the input before the resize.
+size_output HEADLESS-1 300x200
+reference_rgb "$SEED" 300x200 "$STEPS" "$WORK/resized.rgb"
+if wait_for 60 output_shows HEADLESS-1 "$WORK/resized.rgb" && velmora_running; then
+  pass "--wallpaper: keys, buttons, a scroll and moves end nothing"
+else
+  fail "--wallpaper: input ended it, or no new picture after a resize ($(velmora_state))"
+fi
+kill -TERM "$VELMORAPID"
+expect_end "--wallpaper, SIGTERM" 143 ""
+size_output HEADLESS-1 320x240
+
+# The stop signals end it by the signal: signal | exit status.
+for CASE in INT:130 HUP:129; do
+  start_velmora --wallpaper
+  if wait_for 30 output_changes HEADLESS-1; then
+    kill "-${CASE%:*}" "$VELMORAPID"
+    expect_end "--wallpaper, SIG${CASE%:*}" "${CASE#*:}" ""
+  else
+    fail "--wallpaper, SIG${CASE%:*}: it did not start drawing ($(velmora_state))"
+    stop_velmora
+  fi
+done
+
+# The saver, by contrast, covers a window.
+if start_window; then
+  start_velmora --seed "$SEED" --steps "$STEPS"
+  if wait_for 60 output_shows HEADLESS-1 "$WORK/reference.rgb"; then
+    pass "the saver covers a window with its picture"
+  else
+    fail "the saver does not cover a window ($(velmora_state))"
+  fi
+  kill -TERM "$VELMORAPID"
+  expect_end "the saver over a window, SIGTERM" 143 ""
+  stop_started "$WINDOWPID"
+else
+  fail "weston-simple-shm's window never came: $(cat "$WORK/window.out")"
+  stop_started "$WINDOWPID"
+fi
+
+finish
