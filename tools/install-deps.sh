@@ -29,7 +29,8 @@ for group in "$@"; do
   case "$group" in
     web) PACKAGES+=(emscripten chromium-headless-shell python3-websocket) ;;
     arm64)
-      PACKAGES+=(g++-aarch64-linux-gnu qemu-user libx11-dev:arm64 libxext-dev:arm64 libstdc++6:arm64)
+      PACKAGES+=(g++-aarch64-linux-gnu qemu-user libx11-dev:arm64 libxext-dev:arm64 libwayland-dev:arm64
+        libstdc++6:arm64)
       FOREIGN+=(arm64)
       ;;
     *) echo "install-deps.sh: unknown group '$group' (known: web, arm64)" >&2; exit 2 ;;
