@@ -49,6 +49,7 @@ void ONCAPABILITIES(void*, wl_seat* SEAT, uint32_t CAPABILITIES) {
     const bool POINTER = (CAPABILITIES & WL_SEAT_CAPABILITY_POINTER) != 0;
     if (KEYBOARD && WAYLANDINFO.KEYBOARD == nullptr) {
         WAYLANDINFO.KEYBOARD = wl_seat_get_keyboard(SEAT);
+        if (WAYLANDINFO.KEYBOARD == nullptr) CONNECTIONLOST();
         wl_keyboard_add_listener(WAYLANDINFO.KEYBOARD, &KEYBOARDLISTENER, nullptr);
     } else if (!KEYBOARD && WAYLANDINFO.KEYBOARD != nullptr) {
         wl_keyboard_destroy(WAYLANDINFO.KEYBOARD);
@@ -56,6 +57,7 @@ void ONCAPABILITIES(void*, wl_seat* SEAT, uint32_t CAPABILITIES) {
     }
     if (POINTER && WAYLANDINFO.POINTER == nullptr) {
         WAYLANDINFO.POINTER = wl_seat_get_pointer(SEAT);
+        if (WAYLANDINFO.POINTER == nullptr) CONNECTIONLOST();
         wl_pointer_add_listener(WAYLANDINFO.POINTER, &POINTERLISTENER, nullptr);
     } else if (!POINTER && WAYLANDINFO.POINTER != nullptr) {
         wl_pointer_destroy(WAYLANDINFO.POINTER);

@@ -9,6 +9,14 @@ namespace {
 
 uint32_t UPTO(uint32_t OFFERED, uint32_t WANTED) { return std::min(OFFERED, WANTED); }
 
+// A bound global, or the end: null means the library has no memory left or
+// the connection is broken.
+void* BIND(wl_registry* REGISTRY, uint32_t NAME, const wl_interface* INTERFACE, uint32_t VERSION) {
+    void* BOUND = wl_registry_bind(REGISTRY, NAME, INTERFACE, VERSION);
+    if (BOUND == nullptr) CONNECTIONLOST();
+    return BOUND;
+}
+
 // Covers an output once it has described itself (and, with xdg-output,
 // named itself), when it is the one chosen.
 void DESCRIBED(OUTPUTRECORD* OUTPUT) {
@@ -51,7 +59,13 @@ const wl_output_listener OUTPUTLISTENER = {ONGEOMETRY, ONMODE, ONOUTPUTDONE, ONS
 void ONLOGICALPOSITION(void*, zxdg_output_v1*, int32_t, int32_t) {}
 void ONLOGICALSIZE(void*, zxdg_output_v1*, int32_t, int32_t) {}
 void ONXDGDONE(void*, zxdg_output_v1*) {}
-void ONXDGNAME(void* DATA, zxdg_output_v1*, const char* NAME) { SETNAME(static_cast<OUTPUTRECORD*>(DATA), NAME); }
+// The name may come after the output's done: the output chosen by name is
+// covered then.
+void ONXDGNAME(void* DATA, zxdg_output_v1*, const char* NAME) {
+    auto* OUTPUT = static_cast<OUTPUTRECORD*>(DATA);
+    SETNAME(OUTPUT, NAME);
+    if (OUTPUT->DESCRIBED != 0 && WAYLANDINFO.STARTED != 0 && OUTPUT->SURFACE == nullptr) COVEROUTPUT(OUTPUT);
+}
 void ONXDGDESCRIPTION(void*, zxdg_output_v1*, const char*) {}
 
 const zxdg_output_v1_listener XDGOUTPUTLISTENER = {ONLOGICALPOSITION, ONLOGICALSIZE, ONXDGDONE, ONXDGNAME,
@@ -60,6 +74,7 @@ const zxdg_output_v1_listener XDGOUTPUTLISTENER = {ONLOGICALPOSITION, ONLOGICALS
 void ASKXDGOUTPUT(OUTPUTRECORD* OUTPUT) {
     if (WAYLANDINFO.OUTPUTMANAGER == nullptr || OUTPUT->XDGOUTPUT != nullptr) return;
     OUTPUT->XDGOUTPUT = zxdg_output_manager_v1_get_xdg_output(WAYLANDINFO.OUTPUTMANAGER, OUTPUT->OUTPUT);
+    if (OUTPUT->XDGOUTPUT == nullptr) CONNECTIONLOST();
     zxdg_output_v1_add_listener(OUTPUT->XDGOUTPUT, &XDGOUTPUTLISTENER, OUTPUT);
 }
 
@@ -77,7 +92,7 @@ void ADDOUTPUT(uint32_t NAME, uint32_t VERSION) {
     OUTPUT->GLOBALNAME = NAME;
     OUTPUT->SCALE = 1;
     OUTPUT->OUTPUT = static_cast<wl_output*>(
-        wl_registry_bind(WAYLANDINFO.REGISTRY, NAME, &wl_output_interface, UPTO(VERSION, 4)));
+        BIND(WAYLANDINFO.REGISTRY, NAME, &wl_output_interface, UPTO(VERSION, 4)));
     wl_output_add_listener(OUTPUT->OUTPUT, &OUTPUTLISTENER, OUTPUT);
     ASKXDGOUTPUT(OUTPUT);
     WAYLANDINFO.OUTPUTS[FREE] = OUTPUT;
@@ -87,18 +102,18 @@ void ONGLOBAL(void*, wl_registry* REGISTRY, uint32_t NAME, const char* INTERFACE
     if (std::strcmp(INTERFACE, wl_compositor_interface.name) == 0) {
         WAYLANDINFO.COMPOSITORVERSION = UPTO(VERSION, 4);
         WAYLANDINFO.COMPOSITOR = static_cast<wl_compositor*>(
-            wl_registry_bind(REGISTRY, NAME, &wl_compositor_interface, WAYLANDINFO.COMPOSITORVERSION));
+            BIND(REGISTRY, NAME, &wl_compositor_interface, WAYLANDINFO.COMPOSITORVERSION));
     } else if (std::strcmp(INTERFACE, wl_shm_interface.name) == 0) {
-        WAYLANDINFO.SHM = static_cast<wl_shm*>(wl_registry_bind(REGISTRY, NAME, &wl_shm_interface, 1));
+        WAYLANDINFO.SHM = static_cast<wl_shm*>(BIND(REGISTRY, NAME, &wl_shm_interface, 1));
     } else if (std::strcmp(INTERFACE, zwlr_layer_shell_v1_interface.name) == 0) {
         WAYLANDINFO.LAYERSHELL = static_cast<zwlr_layer_shell_v1*>(
-            wl_registry_bind(REGISTRY, NAME, &zwlr_layer_shell_v1_interface, UPTO(VERSION, 4)));
+            BIND(REGISTRY, NAME, &zwlr_layer_shell_v1_interface, UPTO(VERSION, 4)));
     } else if (std::strcmp(INTERFACE, xdg_wm_base_interface.name) == 0) {
         WAYLANDINFO.WMBASE =
-            static_cast<xdg_wm_base*>(wl_registry_bind(REGISTRY, NAME, &xdg_wm_base_interface, 1));
+            static_cast<xdg_wm_base*>(BIND(REGISTRY, NAME, &xdg_wm_base_interface, 1));
     } else if (std::strcmp(INTERFACE, zxdg_output_manager_v1_interface.name) == 0) {
         WAYLANDINFO.OUTPUTMANAGER = static_cast<zxdg_output_manager_v1*>(
-            wl_registry_bind(REGISTRY, NAME, &zxdg_output_manager_v1_interface, UPTO(VERSION, 3)));
+            BIND(REGISTRY, NAME, &zxdg_output_manager_v1_interface, UPTO(VERSION, 3)));
         for (OUTPUTRECORD* OUTPUT : WAYLANDINFO.OUTPUTS) {
             if (OUTPUT != nullptr) ASKXDGOUTPUT(OUTPUT);
         }
@@ -107,7 +122,7 @@ void ONGLOBAL(void*, wl_registry* REGISTRY, uint32_t NAME, const char* INTERFACE
     } else if (std::strcmp(INTERFACE, wl_seat_interface.name) == 0) {
         // A wallpaper takes no input; a saver listens to the first seat.
         if (WAYLANDINFO.WALLPAPER != 0 || WAYLANDINFO.SEAT != nullptr) return;
-        WAYLANDINFO.SEAT = static_cast<wl_seat*>(wl_registry_bind(REGISTRY, NAME, &wl_seat_interface, UPTO(VERSION, 5)));
+        WAYLANDINFO.SEAT = static_cast<wl_seat*>(BIND(REGISTRY, NAME, &wl_seat_interface, UPTO(VERSION, 5)));
         LISTENTOSEAT(WAYLANDINFO.SEAT);
     }
 }

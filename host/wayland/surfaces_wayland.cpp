@@ -54,6 +54,14 @@ void ONPING(void*, xdg_wm_base* BASE, uint32_t SERIAL) { xdg_wm_base_pong(BASE, 
 
 const xdg_wm_base_listener WMBASELISTENER = {ONPING};
 
+// A request that makes an object gives null only when the library has no
+// memory left, or the connection is already broken.
+template <typename PROXY>
+PROXY* NEEDED(PROXY* MADE) {
+    if (MADE == nullptr) CONNECTIONLOST();
+    return MADE;
+}
+
 int32_t CHOSEN(const OUTPUTRECORD* OUTPUT) {
     return WAYLANDINFO.OUTPUTNAME == nullptr || std::strcmp(OUTPUT->NAME, WAYLANDINFO.OUTPUTNAME) == 0 ? -1 : 0;
 }
@@ -65,19 +73,18 @@ void LISTENTOWMBASE() { xdg_wm_base_add_listener(WAYLANDINFO.WMBASE, &WMBASELIST
 void COVEROUTPUT(OUTPUTRECORD* OUTPUT) {
     NAMELOCATION("QZ_WaylandSaverKit", "COVEROUTPUT");
     if (OUTPUT->SURFACE != nullptr || OUTPUT->DESCRIBED == 0 || CHOSEN(OUTPUT) == 0) return;
-    OUTPUT->SURFACE = wl_compositor_create_surface(WAYLANDINFO.COMPOSITOR);
-    if (OUTPUT->SURFACE == nullptr) CONNECTIONLOST();
+    OUTPUT->SURFACE = NEEDED(wl_compositor_create_surface(WAYLANDINFO.COMPOSITOR));
     if (WAYLANDINFO.WALLPAPER != 0) {
         // Clicks go through to the desktop.
-        wl_region* NOWHERE = wl_compositor_create_region(WAYLANDINFO.COMPOSITOR);
+        wl_region* NOWHERE = NEEDED(wl_compositor_create_region(WAYLANDINFO.COMPOSITOR));
         wl_surface_set_input_region(OUTPUT->SURFACE, NOWHERE);
         wl_region_destroy(NOWHERE);
     }
     if (WAYLANDINFO.LAYERSHELL != nullptr) {
         const uint32_t LAYER =
             WAYLANDINFO.WALLPAPER != 0 ? ZWLR_LAYER_SHELL_V1_LAYER_BACKGROUND : ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY;
-        OUTPUT->LAYER = zwlr_layer_shell_v1_get_layer_surface(WAYLANDINFO.LAYERSHELL, OUTPUT->SURFACE, OUTPUT->OUTPUT,
-                                                              LAYER, "velmora");
+        OUTPUT->LAYER = NEEDED(zwlr_layer_shell_v1_get_layer_surface(WAYLANDINFO.LAYERSHELL, OUTPUT->SURFACE,
+                                                                     OUTPUT->OUTPUT, LAYER, "velmora"));
         zwlr_layer_surface_v1_add_listener(OUTPUT->LAYER, &LAYERLISTENER, OUTPUT);
         zwlr_layer_surface_v1_set_anchor(
             OUTPUT->LAYER, ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM |
@@ -88,9 +95,9 @@ void COVEROUTPUT(OUTPUTRECORD* OUTPUT) {
             OUTPUT->LAYER, WAYLANDINFO.WALLPAPER != 0 ? ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_NONE
                                                       : ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE);
     } else {
-        OUTPUT->XDGSURFACE = xdg_wm_base_get_xdg_surface(WAYLANDINFO.WMBASE, OUTPUT->SURFACE);
+        OUTPUT->XDGSURFACE = NEEDED(xdg_wm_base_get_xdg_surface(WAYLANDINFO.WMBASE, OUTPUT->SURFACE));
         xdg_surface_add_listener(OUTPUT->XDGSURFACE, &XDGSURFACELISTENER, OUTPUT);
-        OUTPUT->TOPLEVEL = xdg_surface_get_toplevel(OUTPUT->XDGSURFACE);
+        OUTPUT->TOPLEVEL = NEEDED(xdg_surface_get_toplevel(OUTPUT->XDGSURFACE));
         xdg_toplevel_add_listener(OUTPUT->TOPLEVEL, &TOPLEVELLISTENER, OUTPUT);
         xdg_toplevel_set_title(OUTPUT->TOPLEVEL, "Velmora");
         xdg_toplevel_set_app_id(OUTPUT->TOPLEVEL, "velmora");
