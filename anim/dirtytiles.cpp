@@ -76,6 +76,16 @@ void MARKALLTILES(DIRTYTILES& GRID) { MARKROWS(GRID, 0, GRID.HEIGHT - 1); }
 
 int32_t DIRTYRECTSMAX(const DIRTYTILES& GRID) { return GRID.ROWS * ((GRID.COLUMNS + 1) / 2); }
 
+void MERGEDIRTYTILES(DIRTYTILES& INTO, const DIRTYTILES& FROM) {
+    const size_t COUNT = static_cast<size_t>(INTO.COLUMNS) * static_cast<size_t>(INTO.ROWS);
+    for (size_t K = 0; K < COUNT; ++K) INTO.MARKS[K] |= FROM.MARKS[K];
+}
+
+void CLOSEDIRTYTILES(DIRTYTILES& GRID) {
+    delete[] GRID.MARKS;
+    GRID = DIRTYTILES{0, 0, 0, 0, nullptr, 0.0, 0.0, 0.0, -1};
+}
+
 int32_t LISTDIRTYRECTS(DIRTYTILES& GRID, DIRTYRECT* RECTS) {
     GRID.LASTL = -1;
     int32_t COUNT = 0;

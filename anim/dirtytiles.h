@@ -16,6 +16,11 @@
 //   lie so, since the pen moves a tenth of a pixel a step.
 // - MARKROWS marks the tiles of the whole rows FIRST to LAST (inclusive);
 //   MARKALLTILES every tile.
+// - MERGEDIRTYTILES marks in INTO every tile that is dirty in FROM, a grid
+//   of the same size (a presenter with several buffers keeps, for each, the
+//   tiles it lacks).
+// - CLOSEDIRTYTILES lets go of the grid's memory; OPENDIRTYTILES makes it
+//   anew.
 // - LISTDIRTYRECTS writes, for every run of dirty tiles in one tile row,
 //   the rectangle it covers, cut to the canvas, into RECTS (room for
 //   DIRTYRECTSMAX(GRID) of them), clears the grid and returns the count.
@@ -51,5 +56,7 @@ int32_t OPENDIRTYTILES(DIRTYTILES& GRID, int32_t WIDTH, int32_t HEIGHT);
 void MARKSTROKE(DIRTYTILES& GRID, double PX, double PY, double ANG, int32_t L);
 void MARKROWS(DIRTYTILES& GRID, int32_t FIRST, int32_t LAST);
 void MARKALLTILES(DIRTYTILES& GRID);
+void MERGEDIRTYTILES(DIRTYTILES& INTO, const DIRTYTILES& FROM);
+void CLOSEDIRTYTILES(DIRTYTILES& GRID);
 int32_t DIRTYRECTSMAX(const DIRTYTILES& GRID);
 int32_t LISTDIRTYRECTS(DIRTYTILES& GRID, DIRTYRECT* RECTS);

@@ -63,7 +63,7 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Velmora developers")
 set(CPACK_PACKAGE_CONTACT "The Velmora developers <velmora@velmora.app>")
 set(CPACK_PACKAGE_HOMEPAGE_URL "https://velmora.app")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "ribbons on white, a display program for XScreenSaver")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "ribbons on white, a screen saver for XScreenSaver and Wayland")
 # The summary above is the first line; each line here gets the leading
 # blank of Debian's form.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Velmora lets a single pen wander over a white screen, drawing a ribbon: a
@@ -72,8 +72,9 @@ lies beneath. When the pen runs into a spine or off the screen, a new one
 branches off an earlier ribbon at a right angle.
 .
 This package holds velmora, the display program, with its settings for
-xscreensaver-settings, and velmora-render, which writes the picture of a
-seed to a BMP file.")
+xscreensaver-settings; velmora-wayland, the same ribbons as a screen saver
+for swayidle or a live wallpaper on Wayland desktops; and velmora-render,
+which writes the picture of a seed to a BMP file.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -1,7 +1,7 @@
 # Cross toolchain: arm64 Linux programs built with Debian's cross compiler
 # (g++-aarch64-linux-gnu) against the arm64 libraries that Debian's
 # multiarch installs beside the native ones (libx11-dev:arm64,
-# libxext-dev:arm64). CTest runs the programs under qemu-aarch64, which
+# libxext-dev:arm64, libwayland-dev:arm64). CTest runs the programs under qemu-aarch64, which
 # finds the arm64 loader and C library below the cross compiler's root.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
@@ -12,6 +12,10 @@ find_program(CMAKE_C_COMPILER ${VELMORA_CROSS_TRIPLET}-gcc)
 if(NOT CMAKE_CXX_COMPILER)
   message(FATAL_ERROR "the arm64 cross compiler is missing: install g++-aarch64-linux-gnu (bash tools/install-deps.sh arm64)")
 endif()
+
+# pkg-config reads the arm64 libraries' descriptions (wayland-client), and
+# the architecture-free ones (wayland-protocols), never the machine's own.
+set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/${VELMORA_CROSS_TRIPLET}/pkgconfig:/usr/share/pkgconfig)
 
 # Headers in /usr/include and its arm64 folder, libraries in the arm64
 # multiarch folders; programs are the machine's own.

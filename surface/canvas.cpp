@@ -9,7 +9,7 @@
 #include "errornumbers.h"
 #include "errorstate.h"
 
-CANVASSTATE CANVAS = {0, 0, nullptr, nullptr, 0};
+CANVASSTATE CANVAS = {0, 0, nullptr, nullptr, 0, 0};
 
 namespace {
 
@@ -45,7 +45,7 @@ int32_t MAKECANVAS(int32_t WIDTH, int32_t HEIGHT, uint32_t* GIVEN) {
         ROWS[J] = BLOCK + static_cast<size_t>(J) * static_cast<size_t>(WIDTH);
     }
 
-    CANVAS = {WIDTH, HEIGHT, BLOCK, ROWS, -1};
+    CANVAS = {WIDTH, HEIGHT, BLOCK, ROWS, -1, GIVEN == nullptr ? -1 : 0};
     return REFUSE(0);
 }
 
@@ -58,6 +58,15 @@ int32_t OPENCANVASIN(int32_t WIDTH, int32_t HEIGHT, void* BLOCK) {
         return REFUSE(ERRORILLEGALCALL);
     }
     return MAKECANVAS(WIDTH, HEIGHT, static_cast<uint32_t*>(BLOCK));
+}
+
+void CLOSECANVAS() {
+    if (CANVAS.BLOCK != nullptr && CANVAS.OWNBLOCK != 0) {
+        DELETECANVASBLOCK(CANVAS.BLOCK, static_cast<size_t>(CANVAS.WIDTH) * static_cast<size_t>(CANVAS.HEIGHT) *
+                                            sizeof(uint32_t));
+    }
+    delete[] CANVAS.ROWS;
+    CANVAS = {0, 0, nullptr, nullptr, 0, 0};
 }
 
 CANVASSIZE CANVASINFO() { return {CANVAS.WIDTH, CANVAS.HEIGHT}; }

@@ -36,6 +36,7 @@ struct CANVASSTATE {
     uint32_t* BLOCK;  // first pixel of row 0
     uint32_t** ROWS;  // start of every row, made with the block
     int32_t OPAQUEWORDS;  // -1 while every word is opaque; read with CANVASOPAQUE
+    int32_t OWNBLOCK;     // -1 when OPENCANVAS made the block, 0 for a given one
 };
 
 struct CANVASSIZE {
@@ -56,6 +57,12 @@ int32_t OPENCANVAS(int32_t WIDTH, int32_t HEIGHT);
 // block is filled with the initial content. A null or misaligned block is
 // refused like a bad size, with ERRORILLEGALCALL.
 int32_t OPENCANVASIN(int32_t WIDTH, int32_t HEIGHT, void* BLOCK);
+// Lets go of the canvas (its own block, if it made one, and its row table);
+// then no canvas exists until the next OPENCANVAS. Only for a host that
+// draws several canvases in turn on one thread, with no other thread
+// reading any of them: it keeps each one's CANVASSTATE, puts the one it
+// draws into CANVAS first, and closes one that it no longer shows.
+void CLOSECANVAS();
 CANVASSIZE CANVASINFO();
 // The block for writing: the canvas no longer counts on its words being opaque.
 void* CANVASPTR();

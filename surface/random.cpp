@@ -42,6 +42,17 @@ void SEEDRANDOM(double SEED) {
     POSITION = WORDS;
 }
 
+void TAKERANDOMSTATE(RANDOMSTATE& INTO) {
+    static_assert(sizeof INTO.MT == sizeof MT);
+    for (int32_t I = 0; I < WORDS; ++I) INTO.MT[I] = MT[I];
+    INTO.POSITION = POSITION;
+}
+
+void PUTRANDOMSTATE(const RANDOMSTATE& FROM) {
+    for (int32_t I = 0; I < WORDS; ++I) MT[I] = FROM.MT[I];
+    POSITION = FROM.POSITION;
+}
+
 double RANDOMUNIT() {
     if (POSITION == WORDS) [[unlikely]] REGENERATEBLOCK();
     uint32_t Y = MT[POSITION++];

@@ -32,7 +32,8 @@ for group in "$@"; do
   case "$group" in
     web) PACKAGES+=(emscripten chromium-headless-shell python3-websocket) ;;
     arm64)
-      PACKAGES+=(g++-aarch64-linux-gnu qemu-user libx11-dev:arm64 libxext-dev:arm64 libstdc++6:arm64)
+      PACKAGES+=(g++-aarch64-linux-gnu qemu-user libx11-dev:arm64 libxext-dev:arm64 libwayland-dev:arm64
+        libstdc++6:arm64)
       FOREIGN+=(arm64)
       ;;
     wayland) PACKAGES+=(libwayland-dev wayland-protocols libxkbcommon-dev sway swayidle grim wtype weston) ;;

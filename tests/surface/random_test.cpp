@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <random>
 #include <sstream>
+#include <vector>
 
 #include "random.h"
 
@@ -92,6 +93,25 @@ TEST(Random, StaysBelowOne) {
         ASSERT_LT(VALUE, 1.0);
         ASSERT_LE(std::floor(VALUE * 255.0), 254.0);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A state taken out and put back goes on as if never left, whatever was
+// drawn or seeded in between; across the regeneration of the block too.
+TEST(Random, AStatePutBackGoesOnWhereItWasTaken) {
+    SEEDRANDOM(77);
+    for (int32_t K = 0; K < 620; ++K) RANDOMUNIT();
+    RANDOMSTATE TAKEN{};
+    TAKERANDOMSTATE(TAKEN);
+    std::vector<double> FIRST;
+    for (int32_t K = 0; K < 10; ++K) FIRST.push_back(RANDOMUNIT());
+    SEEDRANDOM(5);
+    RANDOMUNIT();
+    PUTRANDOMSTATE(TAKEN);
+    for (int32_t K = 0; K < 10; ++K) EXPECT_EQ(RANDOMUNIT(), FIRST[static_cast<size_t>(K)]) << K;
 }
 
 }  // namespace

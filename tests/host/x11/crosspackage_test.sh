@@ -49,7 +49,7 @@ fi
 
 ROOT="$WORK/root"
 dpkg-deb -x "$DEB" "$ROOT" || fail "dpkg-deb -x"
-for PROGRAM in usr/libexec/xscreensaver/velmora usr/bin/velmora-render; do
+for PROGRAM in usr/libexec/xscreensaver/velmora usr/bin/velmora-render usr/bin/velmora-wayland; do
   DESCRIPTION=$(file -b "$ROOT/$PROGRAM")
   if grep -q "$MACHINE" <<<"$DESCRIPTION" && ! grep -q 'not stripped' <<<"$DESCRIPTION"; then
     pass "$PROGRAM: $MACHINE, stripped"

@@ -21,7 +21,7 @@ for FIELD in "Package: velmora" "Version: $VERSION" "Architecture: $ARCH"; do
   grep -qx "$FIELD" "$WORK/control" || fail "the control file lacks \"$FIELD\": $(cat "$WORK/control")"
 done
 DEPENDS=$(sed -n 's/^Depends: //p' "$WORK/control")
-for LIBRARY in libc6 libx11-6 libxext6; do
+for LIBRARY in libc6 libx11-6 libxext6 libwayland-client0; do
   if grep -q "\b$LIBRARY\b" <<<"$DEPENDS"; then pass "depends on $LIBRARY"; else fail "Depends: $DEPENDS lacks $LIBRARY"; fi
 done
 dpkg-deb -f "$DEB" Description | grep -q '^ .' || fail "the package has no long description"
@@ -29,6 +29,7 @@ dpkg-deb -f "$DEB" Description | grep -q '^ .' || fail "the package has no long 
 dpkg-deb -c "$DEB" | awk '{print $6}' | sort >"$WORK/contents"
 for FILE in ./usr/libexec/xscreensaver/velmora ./usr/share/xscreensaver/config/velmora.xml \
   ./usr/share/man/man6/velmora.6.gz ./usr/share/man/man1/velmora-render.1.gz ./usr/bin/velmora-render \
+  ./usr/bin/velmora-wayland ./usr/share/man/man6/velmora-wayland.6.gz \
   ./usr/share/doc/velmora/copyright; do
   grep -qx "$FILE" "$WORK/contents" || fail "the package lacks $FILE"
 done
@@ -44,7 +45,9 @@ fi
 
 ROOT="$WORK/root"
 dpkg-deb -x "$DEB" "$ROOT" || fail "dpkg-deb -x"
-if file "$ROOT/usr/libexec/xscreensaver/velmora" | grep -q 'not stripped'; then fail "velmora is not stripped"; else pass "velmora is stripped"; fi
+for PROGRAM in usr/libexec/xscreensaver/velmora usr/bin/velmora-wayland; do
+  if file "$ROOT/$PROGRAM" | grep -q 'not stripped'; then fail "$PROGRAM is not stripped"; else pass "$PROGRAM is stripped"; fi
+done
 [ -x "$ROOT/usr/bin/velmora-render" ] || fail "velmora-render is not executable"
 if [ "$FAILURES" -ne 0 ]; then finish; fi
 bash "$(dirname "$0")/daemon_test.sh" "$ROOT/usr/libexec/xscreensaver/velmora"

@@ -1,0 +1,75 @@
+#include <unistd.h>
+
+#include "programend.h"
+#include "saverwayland.h"
+
+namespace {
+
+void JUDGE(const INPUTEVENT& EVENT) {
+    if (INPUTENDSSAVER(WAYLANDINFO.WALLPAPER, WAYLANDINFO.TRACK, EVENT) != 0) ENDPROGRAM(0);
+}
+
+// The keymap is of no use: any key ends the saver.
+void ONKEYMAP(void*, wl_keyboard*, uint32_t, int32_t FD, uint32_t) { close(FD); }
+void ONKEYBOARDENTER(void*, wl_keyboard*, uint32_t, wl_surface*, wl_array*) {}
+void ONKEYBOARDLEAVE(void*, wl_keyboard*, uint32_t, wl_surface*) {}
+void ONKEY(void*, wl_keyboard*, uint32_t, uint32_t, uint32_t, uint32_t STATE) {
+    JUDGE(INPUTEVENT{INPUTKEY, STATE, 0.0, 0.0});
+}
+void ONMODIFIERS(void*, wl_keyboard*, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) {}
+void ONREPEATINFO(void*, wl_keyboard*, int32_t, int32_t) {}
+
+const wl_keyboard_listener KEYBOARDLISTENER = {ONKEYMAP,    ONKEYBOARDENTER, ONKEYBOARDLEAVE,
+                                               ONKEY,       ONMODIFIERS,     ONREPEATINFO};
+
+void ONPOINTERENTER(void*, wl_pointer*, uint32_t, wl_surface*, wl_fixed_t X, wl_fixed_t Y) {
+    JUDGE(INPUTEVENT{INPUTENTER, 0, wl_fixed_to_double(X), wl_fixed_to_double(Y)});
+}
+void ONPOINTERLEAVE(void*, wl_pointer*, uint32_t, wl_surface*) { WAYLANDINFO.TRACK.INSIDE = 0; }
+void ONMOTION(void*, wl_pointer*, uint32_t, wl_fixed_t X, wl_fixed_t Y) {
+    JUDGE(INPUTEVENT{INPUTMOTION, 0, wl_fixed_to_double(X), wl_fixed_to_double(Y)});
+}
+void ONBUTTON(void*, wl_pointer*, uint32_t, uint32_t, uint32_t, uint32_t STATE) {
+    JUDGE(INPUTEVENT{INPUTBUTTON, STATE, 0.0, 0.0});
+}
+void ONAXIS(void*, wl_pointer*, uint32_t, uint32_t, wl_fixed_t) { JUDGE(INPUTEVENT{INPUTSCROLL, 0, 0.0, 0.0}); }
+void ONPOINTERFRAME(void*, wl_pointer*) {}
+void ONAXISSOURCE(void*, wl_pointer*, uint32_t) {}
+void ONAXISSTOP(void*, wl_pointer*, uint32_t, uint32_t) {}
+void ONAXISDISCRETE(void*, wl_pointer*, uint32_t, int32_t) { JUDGE(INPUTEVENT{INPUTSCROLL, 0, 0.0, 0.0}); }
+void ONAXISVALUE120(void*, wl_pointer*, uint32_t, int32_t) {}
+
+const wl_pointer_listener POINTERLISTENER = {ONPOINTERENTER, ONPOINTERLEAVE, ONMOTION,     ONBUTTON,
+                                             ONAXIS,         ONPOINTERFRAME, ONAXISSOURCE, ONAXISSTOP,
+                                             ONAXISDISCRETE, ONAXISVALUE120};
+
+// A seat's keyboard and pointer come and go with its capabilities.
+void ONCAPABILITIES(void*, wl_seat* SEAT, uint32_t CAPABILITIES) {
+    const bool KEYBOARD = (CAPABILITIES & WL_SEAT_CAPABILITY_KEYBOARD) != 0;
+    const bool POINTER = (CAPABILITIES & WL_SEAT_CAPABILITY_POINTER) != 0;
+    if (KEYBOARD && WAYLANDINFO.KEYBOARD == nullptr) {
+        WAYLANDINFO.KEYBOARD = wl_seat_get_keyboard(SEAT);
+        if (WAYLANDINFO.KEYBOARD == nullptr) CONNECTIONLOST();
+        wl_keyboard_add_listener(WAYLANDINFO.KEYBOARD, &KEYBOARDLISTENER, nullptr);
+    } else if (!KEYBOARD && WAYLANDINFO.KEYBOARD != nullptr) {
+        wl_keyboard_destroy(WAYLANDINFO.KEYBOARD);
+        WAYLANDINFO.KEYBOARD = nullptr;
+    }
+    if (POINTER && WAYLANDINFO.POINTER == nullptr) {
+        WAYLANDINFO.POINTER = wl_seat_get_pointer(SEAT);
+        if (WAYLANDINFO.POINTER == nullptr) CONNECTIONLOST();
+        wl_pointer_add_listener(WAYLANDINFO.POINTER, &POINTERLISTENER, nullptr);
+    } else if (!POINTER && WAYLANDINFO.POINTER != nullptr) {
+        wl_pointer_destroy(WAYLANDINFO.POINTER);
+        WAYLANDINFO.POINTER = nullptr;
+        WAYLANDINFO.TRACK.INSIDE = 0;
+    }
+}
+
+void ONSEATNAME(void*, wl_seat*, const char*) {}
+
+const wl_seat_listener SEATLISTENER = {ONCAPABILITIES, ONSEATNAME};
+
+}  // namespace
+
+void LISTENTOSEAT(wl_seat* SEAT) { wl_seat_add_listener(SEAT, &SEATLISTENER, nullptr); }
