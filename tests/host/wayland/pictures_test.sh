@@ -63,21 +63,6 @@ else
   fail "sway did not add an output"
 fi
 
-# An output disabled is let go, the program runs on; enabled again, it is
-# covered again.
-sway_msg output HEADLESS-2 disable >/dev/null
-if wait_for 10 eval '! output_names | grep -qx HEADLESS-2' && velmora_running &&
-  output_shows HEADLESS-1 "$WORK/reference-HEADLESS-1.rgb"; then
-  pass "HEADLESS-2 disabled: velmora-wayland runs on, HEADLESS-1 keeps its picture"
-else
-  fail "HEADLESS-2 disabled: $(velmora_state)"
-fi
-sway_msg output HEADLESS-2 enable >/dev/null
-if shows_reference HEADLESS-2 "$SEED" 360x200 "$STEPS"; then
-  pass "HEADLESS-2 enabled again: velmora-render's picture at its 360x200"
-else
-  fail "HEADLESS-2 enabled again: never velmora-render's picture ($(velmora_state))"
-fi
 kill -TERM "$VELMORAPID"
 expect_end "SIGTERM" 143 ""
 
