@@ -1,8 +1,9 @@
 # velmora-wayland's pictures on headless sway: every output covered, each
 # with velmora-render's picture for the seed, the steps and the output's own
-# size; two outputs, two pictures; an output added, resized, disabled and
-# enabled while it runs; --output; and without a seed, pictures of their
-# own.
+# size; two outputs, two pictures; an output added and resized while it
+# runs; --output; and without a seed, pictures of their own. (sway 1.7
+# cannot take a headless output away: "output NAME disable" leaves it
+# active, and "unplug" came later.)
 # Usage: pictures_test.sh VELMORA_WAYLAND VELMORA_RENDER POINTERTOOL
 . "$(dirname "$0")/wltest.sh"
 VELMORA=$1 RENDER=$2 POINTERTOOL=$3
