@@ -16,14 +16,13 @@ SEED=31337 STEPS=20000
 # What does not end it. The pointer rests on HEADLESS-1 when the surface
 # appears there under it (the compositor may send its entry then); moves
 # of a pixel or two; the pointer leaving for HEADLESS-2, which the saver
-# leaves bare (-output), and entering again 70 pixels away. Then the
+# leaves bare (-output), entering again 70 pixels away and leaving. Then the
 # output is resized: once the new picture shows, velmora-wayland has read
 # every event before the resize (a client's events come in order), and it
 # must still be running; and a move of 20 pixels ends it.
 point abs 160 120 $LAYOUT
 start_velmora --seed "$SEED" --steps "$STEPS" --output HEADLESS-1
-reference_rgb "$SEED" 320x240 "$STEPS" "$WORK/first.rgb"
-if wait_for 60 output_shows HEADLESS-1 "$WORK/first.rgb"; then
+if wait_for 60 output_covered HEADLESS-1; then
   pass "--output HEADLESS-1: the picture appears under the pointer"
 else
   fail "--output HEADLESS-1: the picture never appears ($(velmora_state))"
@@ -33,6 +32,8 @@ point rel 0 2
 point rel -2 -1
 point abs 480 120 $LAYOUT
 point abs 100 60 $LAYOUT
+# The pointer leaves again, so that sway's cursor is not in the picture.
+point abs 480 120 $LAYOUT
 size_output HEADLESS-1 300x200
 reference_rgb "$SEED" 300x200 "$STEPS" "$WORK/resized.rgb"
 if wait_for 60 output_shows HEADLESS-1 "$WORK/resized.rgb" && velmora_running; then
@@ -40,6 +41,7 @@ if wait_for 60 output_shows HEADLESS-1 "$WORK/resized.rgb" && velmora_running; t
 else
   fail "the pointer's entry or a small move ended it, or no new picture after a resize ($(velmora_state))"
 fi
+point abs 100 60 $LAYOUT
 point rel 20 0
 expect_end "a pointer move of 20 pixels" 0 ""
 size_output HEADLESS-1 320x240
@@ -61,7 +63,7 @@ for CASE in "${ENDS[@]}"; do
   IFS='|' read -r NAME INPUT <<<"$CASE"
   point abs 160 120 $LAYOUT
   start_velmora --seed "$SEED" --steps "$STEPS"
-  if wait_for 60 output_shows HEADLESS-1 "$WORK/first.rgb" && wait_for 60 output_covered HEADLESS-2; then
+  if wait_for 60 output_covered HEADLESS-1 && wait_for 60 output_covered HEADLESS-2; then
     # shellcheck disable=SC2086
     case $INPUT in
       key\ *) press_key ${INPUT#key } ;;
