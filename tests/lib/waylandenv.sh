@@ -1,5 +1,5 @@
 # The steps that the tests of velmora-wayland share, on top of testenv.sh:
-# private compositors (headless sway, headless or nested weston), each in a
+# private compositors (headless sway, weston headless or on Xvfb), each in a
 # runtime folder of its own, clients run in them, outputs sized, added and
 # photographed, and pictures compared with velmora-render's. Sourced, by
 # bash.
@@ -157,31 +157,20 @@ reference_rgb() {
 }
 
 # start_weston BACKEND W H [OPTIONS...]: weston with BACKEND (headless:
-# its own output of W x H, no seat; wayland: a W x H window of the
-# compositor of this shell's WAYLAND_DISPLAY, whose seat it takes on),
-# rendering with pixman, with desktop-shell and the screenshooter
+# its own output of W x H, no seat; x11: a W x H window on the X display
+# of this shell's DISPLAY, whose keyboard and pointer it takes on as its
+# seat's), rendering with pixman, with desktop-shell and the screenshooter
 # (--debug), never blanking, as WESTONPID, on the socket WESTONDISPLAY in a
 # runtime folder of its own (XDG_RUNTIME_DIR of its clients:
 # WESTONRUNTIME). Waits for its socket up to 30 seconds.
 start_weston() {
-  local BACKEND=$1 WIDTH=$2 HEIGHT=$3 LOG=$TESTWORK/weston.$RANDOM.log PARENT=${WAYLAND_DISPLAY:-}
+  local BACKEND=$1 WIDTH=$2 HEIGHT=$3 LOG=$TESTWORK/weston.$RANDOM.log
   shift 3
-  local PARENTRUNTIME=${XDG_RUNTIME_DIR:-}
   make_runtime
   WESTONRUNTIME=$RUNTIME WESTONDISPLAY=velmora-weston
-  if [ "$BACKEND" = wayland ]; then
-    # The nested weston is its parent's client: it runs in the parent's
-    # runtime folder, beside the parent's socket.
-    WESTONRUNTIME=$PARENTRUNTIME
-    start_background env -u DISPLAY XDG_RUNTIME_DIR="$WESTONRUNTIME" WAYLAND_DISPLAY="$PARENT" "${ASCLIENT[@]}" weston \
-      --backend=wayland-backend.so --use-pixman --width="$WIDTH" --height="$HEIGHT" --socket="$WESTONDISPLAY" \
-      --debug --idle-time=0 --no-config "$@" >"$LOG" 2>&1
-  else
-    start_background "${COMPOSITORENV[@]}" XDG_RUNTIME_DIR="$RUNTIME" "${ASCLIENT[@]}" weston \
-      --backend=headless-backend.so --use-pixman \
-      --width="$WIDTH" --height="$HEIGHT" --socket="$WESTONDISPLAY" --debug --idle-time=0 --no-config "$@" \
-      >"$LOG" 2>&1
-  fi
+  start_background "${COMPOSITORENV[@]}" XDG_RUNTIME_DIR="$RUNTIME" ${DISPLAY:+DISPLAY="$DISPLAY"} "${ASCLIENT[@]}" \
+    weston --backend="$BACKEND-backend.so" --use-pixman --width="$WIDTH" --height="$HEIGHT" \
+    --socket="$WESTONDISPLAY" --debug --idle-time=0 --no-config "$@" >"$LOG" 2>&1
   WESTONPID=$STARTEDPID
   if ! wait_for 30 eval '[ -S "$WESTONRUNTIME/$WESTONDISPLAY" ] && in_weston timeout 10 weston-info >/dev/null 2>&1'; then
     echo "weston did not start: $(tail -n 20 "$LOG")" >&2

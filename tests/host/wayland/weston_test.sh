@@ -2,11 +2,13 @@
 # window per output, with velmora-render's picture at the output's size;
 # --wallpaper refused; the end on a key press.
 #
-# Headless weston has no seat at all, so the key is pressed on a weston
-# nested in headless sway (its wayland backend: one window of sway, whose
-# seat it takes on), where wtype's keyboard reaches it through sway.
-# weston-screenshooter, which weston allows its clients with --debug,
-# photographs weston's output.
+# Headless weston has no seat at all, so the key is pressed on a weston in
+# a window of a private Xvfb (its x11 backend, whose seat has the X
+# server's keyboard and pointer), through xdotool. (A weston nested in
+# headless sway gets a keyboard from sway's seat only while wtype's
+# keyboard lives, and passed none of its keys on.) weston-screenshooter,
+# which weston allows its clients with --debug, photographs weston's
+# output.
 # Usage: weston_test.sh VELMORA_WAYLAND VELMORA_RENDER
 . "$(dirname "$0")/wltest.sh"
 VELMORA=$1 RENDER=$2
@@ -35,20 +37,28 @@ start_on_weston --wallpaper
 expect_end "--wallpaper on weston (no layer shell)" 1 "velmora-wayland: *"
 stop_weston
 
-# Nested in sway: the key's end.
-new_sway 1 640x480
-if start_weston wayland 320 240 2>"$WORK/weston.err"; then
-  reference_rgb "$SEED" 320x240 "$STEPS" "$WORK/nested.rgb"
+# On Xvfb: the key's end. The X pointer is put on weston's window (at the
+# top left corner of a screen without a window manager) before the
+# program starts, so that the key goes to that window and no pointer move
+# comes after the program's window appears.
+if ! start_xvfb 640x480x24 2>"$WORK/xvfb.err"; then
+  echo "FAIL no Xvfb: $(cat "$WORK/xvfb.err")"
+  finish
+fi
+if start_weston x11 320 240 2>"$WORK/weston.err"; then
+  xdo mousemove 160 120
+  reference_rgb "$SEED" 320x240 "$STEPS" "$WORK/onx.rgb"
   start_on_weston --seed "$SEED" --steps "$STEPS" --speed 0
-  if wait_for 60 weston_shows "$WORK/nested.rgb"; then
-    pass "nested weston 320x240: a full-screen window with velmora-render's picture"
+  if wait_for 60 weston_shows "$WORK/onx.rgb"; then
+    pass "weston on Xvfb, 320x240: a full-screen window with velmora-render's picture"
   else
-    fail "nested weston 320x240: its output never showed velmora-render's picture ($(velmora_state))"
+    fail "weston on Xvfb, 320x240: its output never showed velmora-render's picture ($(velmora_state))"
   fi
-  press_key q
+  if velmora_running; then pass "on weston, the pointer on its window ends nothing"; else fail "on weston, it ended before a key"; fi
+  xdo key q
   expect_end "on weston, key q" 0 ""
 else
-  fail "no weston nested in sway: $(cat "$WORK/weston.err")"
+  fail "no weston on Xvfb: $(cat "$WORK/weston.err")"
 fi
 
 finish
