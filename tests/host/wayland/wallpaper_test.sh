@@ -6,17 +6,24 @@
 VELMORA=$1 RENDER=$2 POINTERTOOL=$3
 SEED=4711 STEPS=20000
 
-new_sway 1 320x240
+# Two outputs: the pictures are looked at on HEADLESS-1 while the pointer
+# rests on HEADLESS-2, since sway draws its cursor into the output it is
+# on; it comes over to HEADLESS-1 for the input.
+new_sway 2 320x240 320x240
 start_pointer
-point abs 160 120 320 240
+LAYOUT="640 240"
+point abs 480 120 $LAYOUT
 reference_rgb "$SEED" 320x240 "$STEPS" "$WORK/reference.rgb"
 
-# A window, weston's simple shared-memory client, which sway tiles over
-# the whole output; WINDOWPID is its process.
+# A window, weston's flower demonstration, which sway tiles over
+# the whole of HEADLESS-1; WINDOWPID is its process.
 start_window() {
-  start_background "${ASCLIENT[@]}" weston-simple-shm >"$WORK/window.out" 2>&1
+  sway_msg focus output HEADLESS-1 >/dev/null
+  start_background "${ASCLIENT[@]}" weston-flower >"$WORK/window.out" 2>&1
   WINDOWPID=$STARTEDPID
-  wait_for 20 eval 'sway_msg -t get_tree | grep -q "\"pid\": $WINDOWPID"'
+  wait_for 20 eval 'sway_msg -t get_tree | grep -q "\"pid\": $WINDOWPID"' || return 1
+  # Focusing the output put the cursor in its middle.
+  point abs 480 120 $LAYOUT
 }
 
 # With no window the wallpaper shows its picture; a window covers it; gone,
@@ -40,9 +47,10 @@ if start_window; then
     fail "--wallpaper: the window gone, the picture does not show again"
   fi
 else
-  fail "weston-simple-shm's window never came: $(cat "$WORK/window.out")"
+  fail "weston-flower's window never came: $(cat "$WORK/window.out")"
   stop_started "$WINDOWPID"
 fi
+point abs 160 120 $LAYOUT
 press_key q
 press_key -k Escape
 point click 272
@@ -50,6 +58,7 @@ point click 273
 point scroll 1
 point rel 30 20
 point rel -40 -30
+point abs 480 120 $LAYOUT
 # Once the resized picture shows, it has read the input before the resize.
 size_output HEADLESS-1 300x200
 reference_rgb "$SEED" 300x200 "$STEPS" "$WORK/resized.rgb"
@@ -86,7 +95,7 @@ if start_window; then
   expect_end "the saver over a window, SIGTERM" 143 ""
   stop_started "$WINDOWPID"
 else
-  fail "weston-simple-shm's window never came: $(cat "$WORK/window.out")"
+  fail "weston-flower's window never came: $(cat "$WORK/window.out")"
   stop_started "$WINDOWPID"
 fi
 
