@@ -109,8 +109,9 @@ output_size() {
 
 # size_output NAME WxH: the output's mode set, and waited for.
 size_output() {
-  sway_msg output "$1" mode "$2" >/dev/null || return 1
-  wait_for 10 eval '[ "$(output_size "$1")" = "$2" ]'
+  local NAME=$1 SIZE=$2
+  sway_msg output "$NAME" mode "$SIZE" >/dev/null || return 1
+  wait_for 10 eval '[ "$(output_size "$NAME")" = "$SIZE" ]'
 }
 
 # add_output: a new headless output; NEWOUTPUT is its name.
