@@ -1,7 +1,7 @@
 # How the saver ends on headless sway: a key press, a button press, a
 # scroll, a pointer movement of more than a few pixels (exit status 0,
 # nothing on standard error); not the pointer's entering its surface, nor
-# a movement of a pixel or two. Bad command lines and no compositor.
+# a movement of a pixel or two, nor the release of a key held as it starts. Bad command lines and no compositor.
 # Usage: endings_test.sh VELMORA_WAYLAND VELMORA_RENDER POINTERTOOL
 . "$(dirname "$0")/wltest.sh"
 VELMORA=$1 RENDER=$2 POINTERTOOL=$3
@@ -75,6 +75,42 @@ for CASE in "${ENDS[@]}"; do
     stop_velmora
   fi
 done
+
+# A key held down as it starts (as Enter is, typed to start it from a
+# terminal) and let go once it covers the outputs: the release ends
+# nothing. The key goes down on a window (weston's event demonstration,
+# which logs its keys), wtype holds it 4 seconds, and the window's log
+# shows that the release did not come to the window but to the saver,
+# which took the keyboard meanwhile. The cursor rests on HEADLESS-2 for
+# the look at HEADLESS-1 after the resize that shows the release read.
+start_background "${ASCLIENT[@]}" stdbuf -oL weston-eventdemo --log-key >"$WORK/demo.out" 2>&1
+DEMOPID=$STARTEDPID
+if wait_for 20 eval 'sway_msg -t get_tree | grep -q "\"pid\": $DEMOPID"'; then
+  start_background "${ASCLIENT[@]}" wtype -s 200 -P Return -s 4000 -p Return
+  HOLDPID=$STARTEDPID
+  if wait_for 20 grep -q "state: pressed" "$WORK/demo.out"; then
+    point abs 480 120 $LAYOUT
+    start_velmora --seed "$SEED" --steps "$STEPS"
+    wait_for 20 eval '! kill -0 "$HOLDPID" 2>/dev/null'
+    size_output HEADLESS-1 300x200
+    if grep -q "state: released" "$WORK/demo.out"; then
+      fail "the release came to the window: velmora-wayland did not have the keyboard 4 s after its start ($(velmora_state))"
+    elif wait_for 60 output_shows HEADLESS-1 "$WORK/resized.rgb" && velmora_running; then
+      pass "a key held as it starts, let go once it runs: the release ends nothing"
+    else
+      fail "a key held as it starts: its release ended it, or no new picture after a resize ($(velmora_state))"
+    fi
+    press_key q
+    expect_end "key q after a release" 0 ""
+  else
+    fail "wtype's key never came to weston-eventdemo's window"
+  fi
+  stop_started "$HOLDPID"
+  size_output HEADLESS-1 320x240
+else
+  fail "weston-eventdemo's window never came: $(cat "$WORK/demo.out")"
+fi
+stop_started "$DEMOPID"
 
 # Bad command lines: exit status 2 and one line naming what is wrong.
 # Arguments | a word the line must hold.
