@@ -27,6 +27,11 @@ output_changes() {
 if ! start_sway 1; then exit 1; fi
 size_output HEADLESS-1 1920x1080 || { echo "velmora-wayland-cpu: HEADLESS-1 not sized 1920x1080"; exit 1; }
 echo "velmora-wayland-cpu: headless sway (pixman), one 1920x1080 output, $RUNSECONDS s a run, CPU as a share of one core"
+# sway's own cost on a bare output, for the rows below.
+BEFORE=$(cpu_ticks "$SWAYPID") STARTED=$(now_ms)
+sleep "$RUNSECONDS"
+awk -v X="$(( $(cpu_ticks "$SWAYPID") - BEFORE ))" -v T="$TICKS" -v A="$STARTED" -v B="$(now_ms)" 'BEGIN {
+  S = (B - A) / 1000; printf "  no client (the bare output): %.1f s: sway %.1f %% of a core\n", S, 100 * X / T / S }'
 # Name | arguments.
 for CASE in "defaults (-delay 20000 -speed 600)|" "flat out (-speed 0)|-speed 0" \
   "picture held (--steps 100000 -speed 0)|--steps 100000 -speed 0" \
