@@ -1,7 +1,7 @@
 # velmora-wayland's pictures on headless sway: every output covered, each
 # with velmora-render's picture for the seed, the steps and the output's own
 # size; two outputs, two pictures; an output added and resized while it
-# runs; --output; and without a seed, pictures of their own. (sway 1.7
+# runs; --output; an output of scale 2; and without a seed, pictures of their own. (sway 1.7
 # cannot take a headless output away: "output NAME disable" leaves it
 # active, and "unplug" came later.)
 # Usage: pictures_test.sh VELMORA_WAYLAND VELMORA_RENDER POINTERTOOL
@@ -77,6 +77,21 @@ else
   fail "-output HEADLESS-1 at the default pace: never velmora-render's picture ($(velmora_state))"
 fi
 if output_uncovered HEADLESS-2; then pass "-output HEADLESS-1: HEADLESS-2 is left bare"; else fail "-output HEADLESS-1: HEADLESS-2 is covered"; fi
+kill -TERM "$VELMORAPID"
+expect_end "SIGTERM" 143 ""
+
+# A HiDPI output (scale 2: 640x480 pixels, 320x240 in the layout): the
+# picture at the output's size in pixels, not at its logical size.
+SEED=8 STEPS=150000
+new_sway 1 640x480
+sway_msg output HEADLESS-1 scale 2 >/dev/null
+wait_for 10 eval 'sway_msg -p -t get_outputs | grep -q "Scale factor: 2.0"' || fail "sway did not scale HEADLESS-1 by 2"
+start_velmora --seed "$SEED" --steps "$STEPS" --speed 0
+if shows_reference HEADLESS-1 "$SEED" 640x480 "$STEPS"; then
+  pass "scale 2: velmora-render's picture at the output's 640x480 pixels"
+else
+  fail "scale 2: never velmora-render's picture at 640x480 pixels ($(velmora_state))"
+fi
 kill -TERM "$VELMORAPID"
 expect_end "SIGTERM" 143 ""
 
