@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds every configuration of Velmora and runs
 # all of its tests: native (debug, sanitizers, optimised) with velmora, the
-# X11 display program, on private Xvfb screens, the portable stroke core, the
+# X11 display program, on private Xvfb screens and velmora-wayland on private
+# headless sway and weston compositors, the portable stroke core, the
 # arm64 cross build under qemu with its package, the fuzz corpus, the
 # benchmarks, and the Windows build under Wine on a private Xvfb screen.
 set -euo pipefail
