@@ -4,8 +4,9 @@
 # sway (pixman, no GPU): at the defaults, flat out (-speed 0), and with its
 # picture held (--steps, at -speed 0 and at the defaults). (An output
 # switched off, which gets no frames, is not measured: sway 1.7 leaves a
-# headless output on after "dpms off".) Each run is a fixed stretch of wall-clock time, measured from the moment the output is
-# covered; the CPU time of both processes (user + system, from /proc) over
+# headless output on after "dpms off".) Each run is a fixed stretch of
+# wall-clock time, measured from the moment the output is covered; the CPU
+# time of both processes (user + system, from /proc) over
 # it is set against its length, as a share of one core. Given the X11
 # program too, bench/velmora-cpu.sh follows in the same run, for velmora
 # and Xvfb beside it.
