@@ -6,7 +6,7 @@
 // In WebAssembly, beside the SIMD128 listing, the channels go through
 // SIMD128 lanes: there each conversion of a double to an integer is a
 // nearest and a saturating truncation, several instructions in the engine,
-// which the lanes replace by one addition.
+// which the lanes replace by one addition (simd128lanes.h).
 #include "strokeblend.h"
 
 #include "canvas.h"
@@ -18,7 +18,7 @@
 #endif
 
 #if defined(__wasm_simd128__)
-#include <wasm_simd128.h>
+#include "simd128lanes.h"
 #endif
 
 #pragma GCC poison rand srand
@@ -49,44 +49,21 @@ namespace {
 #if defined(__wasm_simd128__)
 // Blue and green in the two lanes of one register, red in the low lane of
 // another: lane for lane the plain form's products and sum. Each sum lies in
-// 0..255 (a weighted mean of two channel values); added to 1.5 x 2^52 it
-// lands where the doubles are the whole numbers 2^52 .. 2^53, so that one
-// addition rounds it to nearest with ties to even, as nearest does, and the
-// low byte of the double's bits is the channel. The high lane of the second
-// register is 0, and adding 1.5 x 2^52 + 255 to it makes its low byte the
-// opaque top byte. The second register, moved up two bytes, fills the
-// zeros above the first one's channels, and one swizzle gathers the four
-// bytes into the word's lane, which is stored straight from the register:
-// the word is opaque, so the canvas's flag stays as it is (WRITEWORD), and
-// without threads in this build a plain store is the relaxed one.
-//
-// The loops' constants are read from memory once a stroke (volatile): the
-// engine makes a constant vector anew at each of its uses inside a loop, a
-// few instructions each, while a value read at run time stays in a register.
-volatile double WHOLEDOUBLES = 6755399441055744.0;  // 1.5 x 2^52
-volatile double ONEWEIGHT = 1.0;
-volatile int32_t GATHERBYTES = 0x0A020800;  // bytes 0, 8, 2 and 10: blue, green, red, top
-
-struct SIMD128CONSTANTS {
-    v128_t WHOLE;     // 1.5 x 2^52 in both lanes
-    v128_t WHOLETOP;  // 1.5 x 2^52, and 1.5 x 2^52 + 255
-    v128_t ONE;
-    v128_t GATHER;
-};
-
-inline SIMD128CONSTANTS READSIMD128CONSTANTS() {
-    const double WHOLE = WHOLEDOUBLES;
-    return {wasm_f64x2_splat(WHOLE), wasm_f64x2_make(WHOLE, WHOLE + 255.0), wasm_f64x2_splat(ONEWEIGHT),
-            wasm_i32x4_splat(GATHERBYTES)};
-}
-
+// 0..255 (a weighted mean of two channel values), and NEARESTLANES makes its
+// low byte the channel. The high lane of the second register is 0, and
+// adding 1.5 x 2^52 + 255 to it makes its low byte the opaque top byte. The
+// second register, moved up two bytes, fills the zeros above the first
+// one's channels, and one swizzle gathers the four bytes into the word's
+// lane, which is stored straight from the register: the word is opaque, so
+// the canvas's flag stays as it is (WRITEWORD), and without threads in this
+// build a plain store is the relaxed one.
 [[gnu::always_inline]] inline void BLENDSIMD128WORD(uint32_t* AT, const double* SHARE, v128_t OWNBG, v128_t OWNR0,
                                                    v128_t OWN, v128_t READ, const SIMD128CONSTANTS& K) {
     const uint32_t WORD = READWORD(AT);
     const v128_t SBG =
         wasm_v128_load64_lane(SHARE + ((WORD >> 8) & 255), wasm_v128_load64_zero(SHARE + (WORD & 255)), 1);
     const v128_t SR0 = wasm_v128_load64_zero(SHARE + ((WORD >> 16) & 255));
-    const v128_t BG = wasm_f64x2_add(wasm_f64x2_add(wasm_f64x2_mul(OWNBG, OWN), wasm_f64x2_mul(SBG, READ)), K.WHOLE);
+    const v128_t BG = NEARESTLANES(wasm_f64x2_add(wasm_f64x2_mul(OWNBG, OWN), wasm_f64x2_mul(SBG, READ)), K);
     const v128_t R0 =
         wasm_f64x2_add(wasm_f64x2_add(wasm_f64x2_mul(OWNR0, OWN), wasm_f64x2_mul(SR0, READ)), K.WHOLETOP);
     const v128_t BYTES = wasm_v128_or(BG, wasm_i64x2_shl(R0, 16));
