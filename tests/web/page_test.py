@@ -457,6 +457,18 @@ def check_bar(render, base):
                 " document.getElementById('linger').value, document.getElementById('speedshown').textContent]"), 30)
             report("a reload keeps the settings", shown == ["77", True, "0", "flat out"], "controls %r" % (shown,))
 
+            # The speed changed while the picture runs, paced to flat out
+            # and back and again: velmora-render's picture all the same.
+            page.open(address(base, seed=9, size="320x240", steps=400000))
+            deadline_wait(lambda: query_of(page.evaluate(LINK)), 30)
+            for checked in ("true", "false", "true"):
+                page.evaluate("(() => { const f = document.getElementById('flatout'); if (f.checked !== %s) f.click();"
+                              " return new Promise(r => setTimeout(r, 100)); })()" % checked)
+            hashed = deadline_wait(lambda: page.evaluate(HASH), 60)
+            wanted = rendered_sha256(render, "9", "320x240", 400000)
+            report("the speed changed while the picture runs, paced and flat out: velmora-render's picture",
+                   hashed == wanted, "page %r, velmora-render %s, link %r" % (hashed, wanted, page.evaluate(LINK)))
+
             # The link of a picture with a seed of the page's own choosing
             # opens that picture; Copy link copies it or selects it.
             page.open(address(base, size="320x240", steps=6000, speed=0, utm_source="mail"))
