@@ -83,8 +83,8 @@ bool PARSEBENCHARGS(int ARGC, char** ARGV, BENCHARGS& ARGS) {
 // starts every function in its baseline compiler and runs the optimised code
 // from the function's next call on, so a cycle inside main, which is called
 // once, would be timed in the baseline code all along; the page's script
-// calls the module for every frame. Natively the call costs about a
-// nanosecond a step, some 300 stroke points.
+// calls the module for every frame. Natively it is one indirect call a
+// step, beside the step's some 260 stroke points.
 using STEPPROC = void (*)(RUNSTATE&);
 STEPPROC volatile STEPOFRUN = RUNSTEP;
 STEPPROC volatile STEPOFPLAIN = PLAINRUNSTEP;

@@ -439,6 +439,10 @@
   helpButton.addEventListener("click", function () { if (helpShade.hidden) openHelp(); else closeHelp(); });
   document.getElementById("helpclose").addEventListener("click", closeHelp);
   helpShade.addEventListener("click", function (event) { if (event.target === helpShade) closeHelp(); });
+  // While it is open the focus stays in it.
+  document.addEventListener("focusin", function (event) {
+    if (!helpShade.hidden && !help.contains(event.target)) help.focus();
+  });
   document.addEventListener("keydown", function (event) {
     if (event.key === "Escape" && !helpShade.hidden) {
       event.preventDefault();
