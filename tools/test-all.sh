@@ -46,14 +46,17 @@ cmake --build --preset portable -j "$JOBS" --target velmora_anim_test velmora_an
 ctest --preset portable
 build/portable/bench/velmora-bench --no-plain
 
-# The web page, built for WebAssembly, in headless Chromium against the
-# optimised velmora-render; then the benchmark in WebAssembly under Node
-# beside the native one. Debian's python3 runs the browser tests, since it
-# has python3-websocket.
-step "web page: build, tests in headless Chromium, WebAssembly benchmark"
+# The web page, built for WebAssembly: the animation's exactness tests
+# (stroke, listings, differential, golden renders) in WebAssembly under
+# Node, the page in headless Chromium against the optimised velmora-render;
+# then the benchmark in WebAssembly under Node beside the native one, five
+# interleaved pairs. Debian's python3 runs the browser tests, since it has
+# python3-websocket.
+step "web page: build, WebAssembly tests under Node, tests in headless Chromium, WebAssembly benchmark"
 build web
+ctest --preset web
 /usr/bin/python3 tests/web/page_test.py build/web build/release/render/velmora-render
-bash bench/wasmratio.sh build/release/bench/velmora-bench build/web/bench/velmora-bench.js
+bash bench/wasmratio.sh build/release/bench/velmora-bench build/web/bench/velmora-bench.js 5
 
 # arm64 Linux: the cross build's tests run under qemu-aarch64, where every
 # program starts in the emulator; its renders equal the native optimised
