@@ -1,5 +1,6 @@
 #include "dirtytiles.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -96,4 +97,27 @@ int32_t LISTDIRTYRECTS(DIRTYTILES& GRID, DIRTYRECT* RECTS) {
         }
     }
     return COUNT;
+}
+
+int32_t PASSDIRTYTILES(DIRTYTILES& GRID, uint8_t* SHARED) {
+    GRID.LASTL = -1;
+    int32_t PASSED = 0;
+    const size_t COUNT = static_cast<size_t>(GRID.COLUMNS) * static_cast<size_t>(GRID.ROWS);
+    for (size_t K = 0; K < COUNT; ++K) {
+        if (GRID.MARKS[K] == 0) continue;
+        GRID.MARKS[K] = 0;
+        std::atomic_ref<uint8_t>(SHARED[K]).store(1, std::memory_order_release);
+        PASSED = -1;
+    }
+    return PASSED;
+}
+
+void TAKEDIRTYTILES(uint8_t* SHARED, DIRTYTILES& GRID) {
+    const size_t COUNT = static_cast<size_t>(GRID.COLUMNS) * static_cast<size_t>(GRID.ROWS);
+    for (size_t K = 0; K < COUNT; ++K) {
+        std::atomic_ref<uint8_t> MARK(SHARED[K]);
+        if (MARK.load(std::memory_order_relaxed) != 0 && MARK.exchange(0, std::memory_order_acquire) != 0) {
+            GRID.MARKS[K] = 1;
+        }
+    }
 }

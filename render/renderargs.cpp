@@ -45,7 +45,9 @@ const char RENDERUSAGE[] =
     "reader is gone, a result line or this text that cannot be written), FILE\n"
     "left as it was unless the picture was complete; interrupted by a signal\n"
     "(SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU,\n"
-    "SIGVTALRM; Ctrl+C, Ctrl+Break or the console closing on Windows): one\n"
+    "SIGVTALRM, SIGPROF, SIGIO, SIGSYS, SIGTRAP, SIGPWR, SIGSTKFLT, SIGRTMIN\n"
+    "to SIGRTMAX: every signal that ends a process and can be caught, but the\n"
+    "faults; Ctrl+C, Ctrl+Break or the console closing on Windows): one\n"
     "line, the temporary file removed, FILE left as it was, and the renderer\n"
     "ends by that signal: a shell shows 128 + the signal number (130 for\n"
     "Ctrl+C).\n";

@@ -20,8 +20,9 @@
 //
 // PRESENTERTHREAD owns the connection once it runs. Paced, it puts onto the
 // window what each frame painted (PRESENTRECTS) and nothing while the
-// picture rests; unpaced, the whole canvas every DELAY microseconds
-// (PRESENTFRAME). After an Expose or a resize it puts the whole window.
+// picture rests; unpaced, what the animation painted since the last frame,
+// at most once every DELAY microseconds, and nothing, asleep, while
+// nothing changes. After an Expose or a resize it puts the whole window.
 // The canvas is scaled when the window's size differs from the canvas's.
 // It reads the window's events: an event that ends velmora
 // (EVENTENDSHACK) or the window found gone raises HACKINFO.ISCLOSING and

@@ -41,13 +41,31 @@ for CASE in "${BAD[@]}"; do
   expect_end "velmora $ARGS${SCREENWINDOW:+ with XSCREENSAVER_WINDOW=$SCREENWINDOW}" "$CODE" "$MESSAGE"
 done
 
-"$VELMORA" --help >"$WORK/help.out" 2>"$WORK/help.err"
-CODE=$?
-if [ "$CODE" = 0 ] && grep -q -- "-window-id ID" "$WORK/help.out" && [ ! -s "$WORK/help.err" ]; then
-  pass "--help: the options on standard output, exit code 0"
-else
-  fail "--help: exit code $CODE, output: $(cat "$WORK/help.out" "$WORK/help.err")"
-fi
+# --help: the options on standard output, exit code 0; where they cannot
+# be written (a full device, a pipe whose reader is gone: descriptor 4,
+# the writing end of a pipe whose one reader has closed), exit code 2 and
+# nothing more said.
+mkfifo "$WORK/noreader"
+exec 3<>"$WORK/noreader" 4>"$WORK/noreader" 3<&-
+# Name | where standard output goes | exit code.
+HELPS=(
+  "into a file|>'$WORK/help.out'|0"
+  "onto a full device|>/dev/full|2"
+  "into a pipe without a reader|>&4|2"
+)
+for CASE in "${HELPS[@]}"; do
+  IFS='|' read -r NAME OUTPUT CODE <<<"$CASE"
+  : >"$WORK/help.out"
+  eval "\"\$VELMORA\" --help $OUTPUT 2>'$WORK/help.err'"
+  GOT=$?
+  if [ "$GOT" = "$CODE" ] && [ ! -s "$WORK/help.err" ] &&
+    { [ "$CODE" != 0 ] || grep -q -- "-window-id ID" "$WORK/help.out"; }; then
+    pass "--help $NAME: exit code $CODE, nothing on standard error"
+  else
+    fail "--help $NAME: exit code $GOT, not $CODE; output: $(cat "$WORK/help.out" "$WORK/help.err")"
+  fi
+done
+exec 4>&-
 
 # Signal | exit code | standard error. The stop signals end it quietly by
 # the signal itself (the shell's 128 + its number), as stock display

@@ -70,6 +70,28 @@ for CASE in "${CASES[@]}"; do
   stop_velmora
 done
 
+# Flat out, as the hostile caller ran it (-speed 0 -delay 0): only
+# what changed goes to the window, and nothing once the picture holds.
+# 3000 steps are three slices of 1000, each handing its tiles over once, so
+# at most three frames are ever put: velmora set to stop itself at the
+# fourth never stops, however long it holds, while the window shows
+# velmora-render's whole picture.
+new_screen 320x240x24
+"$RENDER" --seed "$SEED" --size 320x240 --steps 3000 --out "$WORK/reference.bmp" >/dev/null
+convert "$WORK/reference.bmp" -alpha off -depth 8 "rgb:$WORK/expected.rgb"
+start_stopping 4 -root --seed "$SEED" -steps 3000 -speed 0 -delay 0
+if wait_for 60 window_shows root "$WORK/expected.rgb"; then
+  pass "flat out: the window shows velmora-render's picture of 3000 steps"
+else
+  fail "flat out: the window never showed velmora-render's picture of 3000 steps ($(velmora_state))"
+fi
+if wait_for 2 velmora_stopped; then
+  fail "flat out: frames are still put while the picture holds (velmora stopped at its fourth)"
+else
+  pass "flat out: no frame put while the picture holds"
+fi
+stop_velmora
+
 # -fps, with the stock options beside it: after 60 frames (over a second at
 # the default delay, so the rates are measured) the bottom-left corner
 # holds light text on black, and the rest of the window is the picture.
