@@ -18,7 +18,9 @@
 // The record has nothing for its destruction to free: the frame, its scale
 // maps and the shared canvas stay to the end of the process, since the
 // presenter may still be at work while another thread ends it. The frame is
-// replaced only by the presenter itself, when the window's size changes.
+// replaced or given back only by the presenter itself, when the window's
+// size changes: back at the canvas's size, a canvas that goes straight
+// needs none.
 // The X connection closes with the process, or in LETGOOFSERVER before a
 // stop signal ends it.
 #pragma once
@@ -82,6 +84,7 @@ struct HACKINFORECORD {
     volatile int32_t XERRORCODE;   // last protocol error seen, 0 for none
     volatile int32_t WINDOWGONE;   // -1 once the server says the window is gone
     std::atomic<int32_t> ISCLOSING;
+    std::atomic<int64_t> UNMARKEDSEGMENT;  // 1 + the id of a segment made and not yet marked for removal; 0: none
     std::atomic<int32_t> CHANGESSIGNALLED;  // unpaced: -1 while a byte on FRAMEPIPE tells of passed tiles
     std::atomic<int32_t> PRESENTERRUNNING;  // -1 once the presenter thread owns the connection
     std::atomic<int64_t> FRAMESPRESENTED;

@@ -47,6 +47,14 @@ HACKEVENT DESCRIBE(XEvent& EVENT) {
     return DESCRIPTION;
 }
 
+// The canvas goes straight from its shared image when the window has its size.
+int32_t PUTSSTRAIGHT() {
+    return (HACKINFO.CANVASIMAGE != nullptr && HACKINFO.WINDOWWIDTH == HACKINFO.CANVASWIDTH &&
+            HACKINFO.WINDOWHEIGHT == HACKINFO.CANVASHEIGHT)
+               ? -1
+               : 0;
+}
+
 void HANDLEEVENTS() {
     NAMELOCATION("QZ_XScreenSaverKit", "HANDLEEVENTS");
     while (XPending(HACKINFO.DISPLAY) > 0) {
@@ -57,6 +65,9 @@ void HANDLEEVENTS() {
             HACKINFO.WINDOWWIDTH = EVENT.xconfigure.width;
             HACKINFO.WINDOWHEIGHT = EVENT.xconfigure.height;
             HACKINFO.WHOLEDUE = -1;
+            // A frame of a huge window is huge: the canvas going straight
+            // again needs none. Any other size makes its own in its place.
+            if (PUTSSTRAIGHT() != 0) DROPFRAME();
         }
         if (EVENT.type == Expose && EVENT.xexpose.window == HACKINFO.WINDOW) HACKINFO.WHOLEDUE = -1;
         if (EVENTENDSHACK(HACKINFO.ISOWNWINDOW, DESCRIBE(EVENT)) != 0) ENDHACK();
@@ -72,14 +83,6 @@ int WAITMS(CLOCK::time_point NOW, CLOCK::time_point DUE) {
 
 int64_t NOWMICROS() {
     return std::chrono::duration_cast<std::chrono::microseconds>(CLOCK::now().time_since_epoch()).count();
-}
-
-// The canvas goes straight from its shared image when the window has its size.
-int32_t PUTSSTRAIGHT() {
-    return (HACKINFO.CANVASIMAGE != nullptr && HACKINFO.WINDOWWIDTH == HACKINFO.CANVASWIDTH &&
-            HACKINFO.WINDOWHEIGHT == HACKINFO.CANVASHEIGHT)
-               ? -1
-               : 0;
 }
 
 // The window's pixels X0 <= x < X1, Y0 <= y < Y1, from the canvas.

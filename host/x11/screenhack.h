@@ -38,6 +38,17 @@
 // code 1. Main thread,
 // once, before the presenter starts.
 //
+// DROPFRAME gives the frame, its shared segment and its scale maps back;
+// the next put that needs a frame makes one again. Presenter thread.
+//
+// MARKPENDINGSEGMENT marks for removal a shared segment that MAKESHMIMAGE
+// has made and not yet marked, while the server is still to attach it:
+// the stop signals and FAILHACK call it, so that a process that ends then
+// leaves no segment behind. Any thread.
+//
+// QUERYSHM: -1 when the server offers MIT-SHM, else 0; asked quietly, with
+// no warning from the X library on a server without it.
+//
 // MAKEFRAME gives the frame into which the presenter copies the picture
 // when it cannot put the canvas straight (another size, another pixel
 // layout, no MIT-SHM) the window's current size: an MIT-SHM image where the
@@ -69,8 +80,11 @@ void PRESENTERTHREAD(void* USERDATA);
 void PRESENTFRAME();
 void PRESENTRECTS(const DIRTYRECT* RECTS, int32_t COUNT);
 [[noreturn]] void LETGOOFSERVER();
+int32_t QUERYSHM();
 void MAKEHACKCANVAS();
 void MAKEFRAME(int32_t WIDTH, int32_t HEIGHT);
+void DROPFRAME();
+void MARKPENDINGSEGMENT();
 void INSTALLXERRORHANDLERS();
 void INSTALLSTOPSIGNALS();
 

@@ -140,6 +140,40 @@ else
   stop_velmora
 fi
 
+# A stop signal while the server stalls in attaching velmora's first shared
+# segment (strace holds the server's shmat for 10 s, so velmora waits in
+# the round trip after XShmAttach, its segment not yet marked for
+# removal): velmora dies of the signal, and once the server has let go, no
+# segment of velmora's is left.
+segments_by() { awk -v P="$1" '$5 == P { print $2 }' /proc/sysvipc/shm; }
+new_screen 320x240x24
+start_background strace -qq -e signal=none -e trace=shmat -e inject=shmat:delay_exit=10000000 -p "$XVFBPID" \
+  -o "$WORK/strace.log"
+STRACEPID=$STARTEDPID
+traced() { [ "$(awk '/^TracerPid:/ { print $2 }' "/proc/$XVFBPID/status")" = "$STRACEPID" ]; }
+if wait_for 20 traced; then
+  start_velmora -geometry 100x100
+  STALLEDPID=$VELMORAPID
+  if wait_for 20 eval '[ -n "$(segments_by "$STALLEDPID")" ]'; then
+    kill -TERM "$VELMORAPID"
+    wait_velmora_exit 20
+    if [ "$VELMORACODE" = 143 ]; then pass "SIGTERM while the server attaches: it died of SIGTERM"; else fail "SIGTERM while the server attaches: exit code $VELMORACODE, not 143"; fi
+    if wait_for 40 eval '[ -z "$(segments_by "$STALLEDPID")" ]'; then
+      pass "SIGTERM while the server attaches: no shared segment of velmora left"
+    else
+      fail "SIGTERM while the server attaches: segments of velmora left: $(segments_by "$STALLEDPID" | tr '\n' ' ')"
+      for ID in $(segments_by "$STALLEDPID"); do ipcrm -m "$ID"; done
+    fi
+  else
+    fail "SIGTERM while the server attaches: velmora made no shared segment ($(velmora_state))"
+    stop_velmora
+  fi
+else
+  fail "SIGTERM while the server attaches: strace did not take hold of the server: $(cat "$WORK/strace.log")"
+fi
+stop_started "$STRACEPID"
+new_screen 640x480x24
+
 # A canvas it cannot have: the window's size at the limit (4 GiB of canvas)
 # under a 1 GiB address-space limit. Error 1 at the canvas step, whatever
 # the canvas's own reason. A sanitizer's runtime does not start under such
