@@ -114,6 +114,31 @@ else
 fi
 stop_velmora
 
+# The rates are measured: the corner of the first frame ("FPS: ...", no
+# second measured yet) and of a frame once a second has passed differ. At
+# one step a frame on seed 1, velmora-render's picture keeps that corner
+# white for 2000 steps (40 s of frames), so only the text can change it.
+"$RENDER" --seed 1 --size 320x240 --steps 2000 --out "$WORK/white.bmp" >/dev/null
+corner_of() { convert "$1[160x34+0+206]" -alpha off -depth 8 "rgb:$2"; }
+corner_of "$WORK/white.bmp" "$WORK/white.rgb"
+convert -size 160x34 xc:white -depth 8 "rgb:$WORK/allwhite.rgb"
+corner_changed() { shoot -window "$WINDOW" "$WORK/later.png" && corner_of "$WORK/later.png" "$WORK/later.rgb" && ! cmp -s "$WORK/first.rgb" "$WORK/later.rgb"; }
+start_stopping 1 -geometry 320x240 --seed 1 -speed 1 -fps
+if ! cmp -s "$WORK/white.rgb" "$WORK/allwhite.rgb"; then
+  fail "-fps: velmora-render's corner of seed 1 is not white after 2000 steps"
+elif wait_for 60 velmora_stopped && WINDOW=$(find_velmora_window) && shoot -window "$WINDOW" "$WORK/first.png"; then
+  corner_of "$WORK/first.png" "$WORK/first.rgb"
+  kill -CONT "$VELMORAPID"
+  if wait_for 20 corner_changed; then
+    pass "-fps: the text in the corner changes once a second is measured"
+  else
+    fail "-fps: the text in the corner never changed"
+  fi
+else
+  fail "-fps: velmora never stopped after its first frame ($(velmora_state))"
+fi
+stop_velmora
+
 # One picture per head: two velmoras started together without -seed (as the
 # daemon starts one per head, here on the two screens of one server)
 # differ from their first frames; with the same -seed they are the same.
