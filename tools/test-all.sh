@@ -54,7 +54,11 @@ build/portable/bench/velmora-bench --no-plain
 # beside the native one. Debian's python3 runs the browser tests, since it
 # has python3-websocket.
 step "web page: build, tests in headless Chromium, WebAssembly benchmark"
-build web
+# A plain build, without the preset's environment: its links, made afresh,
+# find Node's modules all the same.
+cmake --preset web >/dev/null
+rm -f build/web/web/velmora-module.js build/web/bench/velmora-bench.js build/web/render/velmora-render.js
+env -u NODE_PATH cmake --build build/web -j "$JOBS"
 /usr/bin/python3 tests/web/page_test.py build/web build/release/render/velmora-render
 bash bench/wasmratio.sh build/release/bench/velmora-bench build/web/bench/velmora-bench.js
 
