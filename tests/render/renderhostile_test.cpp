@@ -1,10 +1,10 @@
 // The real renderer against a caller who does everything wrong: standard
 // descriptors closed, counts past every limit, every signal that can be
 // caught, output into pipes without a reader, onto a full device and past
-// the file size limit, another user's file in a sticky folder, a name that
-// asks for another format. One table: each run either ends cleanly with one
-// line, or puts the whole picture in place; the old picture is never lost
-// and no temporary file is left behind.
+// the file size limit, another user's file or link in a sticky folder, a
+// name that asks for another format. One table: each run either ends
+// cleanly with one line, or puts the whole picture in place; the old
+// picture is never lost and no temporary file is left behind.
 #include <gtest/gtest.h>
 
 #include <chrono>
