@@ -6,7 +6,8 @@
 // the presenter thread touches the display, the window and the frame.
 // Shared while the threads run, all atomic: ISCLOSING (written once, to -1,
 // by the presenter or the stopper), PRESENTERRUNNING, STEPSDRAWN (the
-// animation's count, for -fps) and the two presenter figures. FRAMEDIRTY
+// animation's count, for -fps), the two presenter figures and
+// UNMARKEDSEGMENT (a segment's maker or a stop marks it, once). FRAMEDIRTY
 // belongs to the animation until it writes to FRAMEPIPE and to the
 // presenter from then until it writes to SHOWNPIPE; the pipes order the two.
 // Unpaced, the animation keeps FRAMEDIRTY and hands its tiles over through
