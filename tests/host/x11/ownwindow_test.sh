@@ -60,8 +60,9 @@ fi
 
 # A huge window costs its frame only while it lasts: a 300x200 window
 # grown to 8000x8000 shows the canvas scaled through a frame of 256 MB, in
-# a shared segment; back at 300x200, the canvas goes straight to the
-# window again and the frame's segment is given back. On a server without
+# a shared segment; shrunk, a frame of its new size takes that one's
+# place; back at 300x200, the canvas goes straight to the window again
+# and the frame's segment is given back. On a server without
 # MIT-SHM the picture is the same, and velmora (which ends quietly by
 # Escape) says nothing of the missing extension.
 segment_bytes() { awk -v P="$VELMORAPID" '$5 == P { SUM += $4 } END { print SUM + 0 }' /proc/sysvipc/shm; }
@@ -83,6 +84,12 @@ for SERVER in "with MIT-SHM|" "without MIT-SHM|-extension MIT-SHM"; do
       pass "$NAME: grown to 8000x8000, a frame of $(segment_bytes) bytes in shared memory"
     else
       fail "$NAME: grown to 8000x8000, shared segments of only $(segment_bytes) bytes"
+    fi
+    xdo windowsize "$WINDOW" 600 400
+    if wait_for 30 eval '[ "$(segment_bytes)" -le $(((300 * 200 + 600 * 400) * 4)) ]'; then
+      pass "$NAME: shrunk to 600x400, segments of $(segment_bytes) bytes, no more than the canvas and a 600x400 frame"
+    else
+      fail "$NAME: shrunk to 600x400, shared segments of $(segment_bytes) bytes kept"
     fi
     xdo windowsize "$WINDOW" 300 200
     if wait_for 30 eval '[ "$(segment_bytes)" -le $((300 * 200 * 4)) ]'; then
