@@ -20,7 +20,7 @@ PACKAGES=(
   wine wine64
   xvfb xserver-xephyr xdotool x11-utils imagemagick
   libx11-dev libxext-dev xscreensaver x11-apps
-  dpkg-dev file lintian groff man-db
+  dpkg-dev file lintian groff man-db strace
   locales
 )
 

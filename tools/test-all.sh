@@ -8,6 +8,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash tools/install-deps.sh web arm64
+# install-deps.sh has made a locale with a decimal comma: the number
+# parser's test in it runs here, and fails rather than skips without it.
+export VELMORA_REQUIRE_DECIMALCOMMA=1
 
 JOBS=$(nproc)
 
@@ -53,7 +56,11 @@ build/portable/bench/velmora-bench --no-plain
 # interleaved pairs. Debian's python3 runs the browser tests, since it has
 # python3-websocket.
 step "web page: build, WebAssembly tests under Node, tests in headless Chromium, WebAssembly benchmark"
-build web
+# A plain build, without the preset's environment: its links, made afresh,
+# find Node's modules all the same.
+cmake --preset web >/dev/null
+rm -f build/web/web/velmora-module.js build/web/bench/velmora-bench.js build/web/render/velmora-render.js
+env -u NODE_PATH cmake --build build/web -j "$JOBS"
 ctest --preset web
 /usr/bin/python3 tests/web/page_test.py build/web build/release/render/velmora-render
 bash bench/wasmratio.sh build/release/bench/velmora-bench build/web/bench/velmora-bench.js 5
