@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Builds the x64 Windows installer of velmora.scr from res/velmora.wxs with
-# wixl (Debian's wixl), and gives the component UserPace the condition that
-# wixl cannot write (msibuild, from msitools).
+# wixl (Debian's wixl), and writes with msibuild (from msitools) what wixl
+# cannot: the component UserPace's condition, and the upgrade of an
+# installed build of the same version (VersionMax inclusive, as WiX's
+# AllowSameVersionUpgrades makes it), so that two builds of one version
+# never make two entries.
 #
 #   bash tools/make-msi.sh VERSION VELMORA.SCR VELMORA.ICO OUT.msi
 #
@@ -24,4 +27,9 @@ cp "$SCR" "$WORK/velmora.scr"
 cp "$ICON" "$WORK/velmora.ico"
 (cd "$WORK" && wixl -a x64 -D Version="$VERSION" -D Scr=velmora.scr -D Icon=velmora.ico -o velmora.msi velmora.wxs)
 msibuild "$WORK/velmora.msi" -q "UPDATE \`Component\` SET \`Condition\` = 'SPEED OR REMOVE~=\"ALL\"' WHERE \`Component\` = 'UserPace'"
+# The row that finds the versions to replace, its attributes (a part of its
+# key) made 513: migrate the feature states (1), VersionMax inclusive (512).
+UPGRADECODE=$(msiinfo export "$WORK/velmora.msi" Property | tr -d '\r' | awk -F'\t' '$1 == "UpgradeCode" { print $2 }')
+msibuild "$WORK/velmora.msi" -q "DELETE FROM \`Upgrade\` WHERE \`ActionProperty\` = 'WIX_UPGRADE_DETECTED'"
+msibuild "$WORK/velmora.msi" -q "INSERT INTO \`Upgrade\` (\`UpgradeCode\`, \`VersionMax\`, \`Attributes\`, \`ActionProperty\`) VALUES ('$UPGRADECODE', '$VERSION', 513, 'WIX_UPGRADE_DETECTED')"
 mv "$WORK/velmora.msi" "$OUT"

@@ -35,6 +35,9 @@ for PROPERTY in "UpgradeCode $UPGRADECODE" "ProductVersion $VERSION" "ProductNam
 done
 expect_equal "a downgrade stops at a launch condition with its message" \
   "$(table "$MSI" LaunchCondition)" "$(printf 'NOT WIX_DOWNGRADE_DETECTED\t%s' "$DOWNGRADEMESSAGE")"
+expect_equal "upgrades: older and equal versions replaced, newer ones detected" \
+  "$(table "$MSI" Upgrade | awk -F'\t' '{ print $1, $2, $3, $5, $7 }' | sort | tr '\n' ' ')" \
+  "$UPGRADECODE  $VERSION 513 WIX_UPGRADE_DETECTED $UPGRADECODE $VERSION  2 WIX_DOWNGRADE_DETECTED "
 expect_equal "the feature levels: the saver always, the user's saver off by default" \
   "$(table "$MSI" Feature | awk -F'\t' '{ print $1 "=" $6 }' | sort | tr '\n' ' ')" "Saver=1 UserSaver=2 "
 expect_equal "the user's pace only with SPEED (or while removing)" \
@@ -129,6 +132,17 @@ for VALUE in 'SCRNSAVE.EXE|REG_SZ C:\windows\system32\velmora.scr' 'ScreenSaveAc
 done
 expect_equal "SPEED=600: $PACEKEY Speed" "$(reg_value "$PACEKEY" Speed)" "REG_DWORD 0x258"
 
+# 2b. Another build of the same version replaces this one too.
+SAMEMSI=$TESTWORK/velmora-$VERSION-rebuilt-x64.msi
+if bash "$MAKEMSI" "$VERSION" "$SCR" "$ICON" "$SAMEMSI"; then
+  expect_equal "a rebuild of $VERSION: exit code" "$(msiexec /i "$(windows_path "$SAMEMSI")" /qn ADDLOCAL=ALL SPEED=600)" 0
+  expect_installed "a rebuild of $VERSION" "$SCR" "$VERSION"
+  if [ -n "$CODE1" ] && [ "$CODE1" != "$NEWCODE" ]; then pass "a rebuild of $VERSION replaced $NEWCODE"; else fail "a rebuild of $VERSION: the entry is still $NEWCODE"; fi
+  NEWCODE=$CODE1
+else
+  fail "make-msi.sh could not build $VERSION again"
+fi
+
 # 3. The older build again: refused, nothing changed.
 LOG=$TESTWORK/downgrade.log
 expect_equal "downgrade to $OLDVERSION: exit code 1603, cut to 8 bits" \
@@ -142,7 +156,7 @@ expect_installed "downgrade refused" "$SCR" "$VERSION"
 expect_equal "downgrade refused: the user's saver stays" "$(reg_value "$DESKTOP" SCRNSAVE.EXE)" 'REG_SZ C:\windows\system32\velmora.scr'
 
 # 4. Removal leaves nothing.
-expect_equal "uninstall silently: exit code" "$(msiexec /x "$(windows_path "$(readlink -f "$MSI")")" /qn)" 0
+expect_equal "uninstall silently: exit code" "$(msiexec /x "$NEWCODE" /qn)" 0
 if [ -e "$SYSTEM32/velmora.scr" ]; then fail "uninstall: System32\\velmora.scr is still there"; else pass "uninstall: no System32\\velmora.scr"; fi
 expect_equal "uninstall: no entry among installed programs" "$(listed)" ""
 if reg_key_exists "$UNINSTALLKEY\\$NEWCODE"; then fail "uninstall: $UNINSTALLKEY\\$NEWCODE is still there"; else pass "uninstall: no uninstall key"; fi
