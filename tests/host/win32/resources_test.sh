@@ -76,6 +76,9 @@ done
 # The group icon: one, with the images of the project's icon, 16 to 256
 # pixels, each the same picture as in velmora.ico.
 images() { icotool -l "$1" | sed 's/--index=[0-9]* //'; }
+for TOOL in wrestool icotool; do
+  command -v "$TOOL" >/dev/null || fail "$TOOL is missing: bash tools/install-deps.sh windows installs icoutils"
+done
 for EXECUTABLE in "$SCR" "$NOSETTINGS"; do
   NAME=$(basename "$EXECUTABLE")
   expect_text "$NAME: one group icon" "$(wrestool -l -t 14 "$EXECUTABLE" | grep -c group_icon)" "1"
