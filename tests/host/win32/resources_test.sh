@@ -3,7 +3,7 @@
 # project's VERSION, MAJOR.MINOR.PATCH) and the group icon (VELMORA_ICO,
 # read back with icoutils' wrestool); the variant without the about box;
 # the main thread's stack size; and, in the optimised build (STRIPPED -1),
-# no symbols.
+# no symbols and no time stamp.
 # Usage: resources_test.sh WINDRES OBJDUMP VELMORA_SCR NOSETTINGS_SCR VERSION VELMORA_ICO STRIPPED
 . "$(dirname "$0")/winetest.sh"
 WINDRES=$1 OBJDUMP=$2 SCR=$3 NOSETTINGS=$4 VERSION=$5 ICON=$6 STRIPPED=$7
@@ -120,12 +120,14 @@ for EXECUTABLE in "$SCR" "$NOSETTINGS"; do
 done
 
 # The optimised build ships as it is built: no symbol table, no debugging
-# sections.
+# sections, no time stamp.
 if [ "$STRIPPED" = -1 ]; then
   for EXECUTABLE in "$SCR" "$NOSETTINGS"; do
     NAME=$(basename "$EXECUTABLE")
     expect_text "$NAME: stripped of its symbols" "$("$OBJDUMP" -t "$EXECUTABLE" | grep -c '^no symbols$')" "1"
     expect_text "$NAME: no debugging sections" "$("$OBJDUMP" -h "$EXECUTABLE" | grep -c '\.debug')" "0"
+    expect_text "$NAME: no link time in its header (the same sources, the same file)" \
+      "$("$OBJDUMP" -p "$EXECUTABLE" | awk -F'\t+' '$1 == "Time/Date" { print $2 }')" "Thu Jan  1 00:00:00 1970"
   done
 fi
 
