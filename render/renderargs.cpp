@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "velmoraversion.h"
+
 const char RENDERUSAGE[] =
     "usage: velmora-render --seed S --size WxH --steps N --out FILE.bmp\n"
     "       velmora-render --help\n"
@@ -50,7 +52,9 @@ const char RENDERUSAGE[] =
     "faults; Ctrl+C, Ctrl+Break or the console closing on Windows): one\n"
     "line, the temporary file removed, FILE left as it was, and the renderer\n"
     "ends by that signal: a shell shows 128 + the signal number (130 for\n"
-    "Ctrl+C).\n";
+    "Ctrl+C).\n"
+    "\n"
+    "velmora-render " VELMORA_VERSION_TEXT ", part of Velmora: https://velmora.app\n";
 
 namespace {
 

@@ -11,6 +11,8 @@
 #   arm64 the arm64 cross compiler, qemu-user to run its programs, and the
 #         arm64 libraries they link (Debian's multiarch, arm64 added to
 #         dpkg's architectures)
+#   windows the Windows installer's tools: wixl builds it, msitools reads
+#         it back, icoutils makes and reads velmora.scr's icon
 set -euo pipefail
 
 PACKAGES=(
@@ -33,7 +35,8 @@ for group in "$@"; do
         libstdc++6:arm64)
       FOREIGN+=(arm64)
       ;;
-    *) echo "install-deps.sh: unknown group '$group' (known: web, arm64)" >&2; exit 2 ;;
+    windows) PACKAGES+=(wixl msitools icoutils) ;;
+    *) echo "install-deps.sh: unknown group '$group' (known: web, arm64, windows)" >&2; exit 2 ;;
   esac
 done
 

@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash tools/install-deps.sh web arm64
+bash tools/install-deps.sh web arm64 windows
 # install-deps.sh has made a locale with a decimal comma: the number
 # parser's test in it runs here, and fails rather than skips without it.
 export VELMORA_REQUIRE_DECIMALCOMMA=1
@@ -92,6 +92,8 @@ setarch "$(uname -m)" -R build/fuzz/tests/fuzz/velmora_parsenumber_fuzz -seed=1 
   -print_final_stats=1 -artifact_prefix=build/fuzz/artifacts/ \
   "$FUZZNEW" tests/fuzz/seeds tests/fuzz/regressions tests/fuzz/corpus
 
+# The Windows tests include the installer's (install, upgrade, refused
+# downgrade, removal) and the pace chosen in the registry.
 step "Windows build, tests under Wine"
 build windows
 bash tools/in-wine-env.sh ctest --preset windows
