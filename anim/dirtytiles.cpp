@@ -107,3 +107,29 @@ int32_t LISTDIRTYRECTS(DIRTYTILES& GRID, DIRTYRECT* RECTS) {
     }
     return COUNT;
 }
+
+// The shared bytes go through the atomic built-ins that GCC and Clang
+// share, as the canvas's words do: the web build's library has no
+// std::atomic_ref.
+int32_t PASSDIRTYTILES(DIRTYTILES& GRID, uint8_t* SHARED) {
+    GRID.LASTL = -1;
+    int32_t PASSED = 0;
+    const size_t COUNT = static_cast<size_t>(GRID.COLUMNS) * static_cast<size_t>(GRID.ROWS);
+    for (size_t K = 0; K < COUNT; ++K) {
+        if (GRID.MARKS[K] == 0) continue;
+        GRID.MARKS[K] = 0;
+        __atomic_store_n(SHARED + K, static_cast<uint8_t>(1), __ATOMIC_RELEASE);
+        PASSED = -1;
+    }
+    return PASSED;
+}
+
+void TAKEDIRTYTILES(uint8_t* SHARED, DIRTYTILES& GRID) {
+    const size_t COUNT = static_cast<size_t>(GRID.COLUMNS) * static_cast<size_t>(GRID.ROWS);
+    for (size_t K = 0; K < COUNT; ++K) {
+        if (__atomic_load_n(SHARED + K, __ATOMIC_RELAXED) != 0 &&
+            __atomic_exchange_n(SHARED + K, static_cast<uint8_t>(0), __ATOMIC_ACQUIRE) != 0) {
+            GRID.MARKS[K] = 1;
+        }
+    }
+}

@@ -24,6 +24,14 @@
 // - LISTDIRTYRECTS writes, for every run of dirty tiles in one tile row,
 //   the rectangle it covers, cut to the canvas, into RECTS (room for
 //   DIRTYRECTSMAX(GRID) of them), clears the grid and returns the count.
+// - For a drawing thread and a presenting thread that do not wait for each
+//   other: PASSDIRTYTILES moves GRID's marks into SHARED (COLUMNS x ROWS
+//   bytes, zero at first), clears GRID and returns -1 when it passed any,
+//   else 0; TAKEDIRTYTILES moves SHARED's marks into GRID, clearing SHARED.
+//   Each shared byte is written and taken atomically, and a pixel painted
+//   before its tile was passed is seen by the thread that takes the tile,
+//   so a presenter that takes the tiles and then reads the canvas misses
+//   nothing: what is painted after the take is in the next one.
 // Portable; allocates only in OPENDIRTYTILES.
 #pragma once
 #include <cstdint>
@@ -60,3 +68,5 @@ void MERGEDIRTYTILES(DIRTYTILES& INTO, const DIRTYTILES& FROM);
 void CLOSEDIRTYTILES(DIRTYTILES& GRID);
 int32_t DIRTYRECTSMAX(const DIRTYTILES& GRID);
 int32_t LISTDIRTYRECTS(DIRTYTILES& GRID, DIRTYRECT* RECTS);
+int32_t PASSDIRTYTILES(DIRTYTILES& GRID, uint8_t* SHARED);
+void TAKEDIRTYTILES(uint8_t* SHARED, DIRTYTILES& GRID);

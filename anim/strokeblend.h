@@ -13,8 +13,9 @@
 //   reads what the one before wrote.
 // - The same products, sums and roundings in every form: in the x86-64
 //   core with AVX2 while the AVX2 listing is in use (POINTLISTINGINUSE),
-//   with SSE2 otherwise; in the portable core in plain C++ whichever
-//   listing is in use. A list of every point (LISTED = COUNT, so the K-th
+//   with SSE2 otherwise; in the portable core with SIMD128 in WebAssembly
+//   while the SIMD128 listing is in use, in plain C++ otherwise (on arm64
+//   whichever listing is in use). A list of every point (LISTED = COUNT, so the K-th
 //   entry is C = K) goes through a form that counts the weights instead of
 //   reading CS.
 // Main thread only.

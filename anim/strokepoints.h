@@ -15,7 +15,8 @@
 // - The listings of a build (BUILTPOINTLISTINGS) all give the same list:
 //   the x86-64 core works four points at a time, with AVX2 when the
 //   processor has it and SSE2 otherwise; the portable core one point at a
-//   time in plain C++, or two at a time with NEON on arm64.
+//   time in plain C++, or two at a time with NEON on arm64, or with SIMD128
+//   in WebAssembly (four at a time where all lie on the canvas).
 //   CHOOSEPOINTLISTING forces one of them (for the tests); it returns -1
 //   when the build or the processor cannot run the one asked for, which
 //   stays unchosen. The drawing pass (strokeblend.h) uses the same
@@ -53,5 +54,5 @@ int32_t BESTPOINTLISTING();
 // The listing in use: the one last chosen, the best one until then.
 int32_t POINTLISTINGINUSE();
 
-// "SSE2", "AVX2", "plain" or "NEON"; "unknown" for any other value.
+// "SSE2", "AVX2", "plain", "NEON" or "SIMD128"; "unknown" for any other value.
 const char* POINTLISTINGNAME(int32_t WHICH);

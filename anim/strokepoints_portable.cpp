@@ -1,6 +1,6 @@
-// The portable listings: one point at a time in plain C++, and two at a
-// time with NEON on arm64 and with SIMD128 in WebAssembly. Each makes every
-// point as the scalar stroke does.
+// The portable listings: one point at a time in plain C++, two at a time
+// with NEON on arm64, and two or four at a time with SIMD128 in
+// WebAssembly. Each makes every point as the scalar stroke does.
 #include <cstdint>
 
 #include "canvas.h"
@@ -15,7 +15,7 @@
 #if defined(__aarch64__)
 #include <arm_neon.h>
 #elif defined(__wasm_simd128__)
-#include <wasm_simd128.h>
+#include "simd128lanes.h"
 #endif
 
 #pragma GCC poison rand srand
@@ -115,46 +115,75 @@ int32_t LISTNEON(double CA, double SA, double PX, double PY, int32_t COUNT, uint
 #endif
 
 #if defined(__wasm_simd128__)
-// WebAssembly SIMD128, two points at a time: the products, sums and nearest
-// (ties to even, as the plain form's) of the plain form in the two lanes of
-// a register, the whole numbers into 32-bit lanes, and the word's address
-// BASE + 4 x (Y x width + X) in 32 bits, the width of an address here (for
-// a point off the canvas it is never read). The pair's two addresses are
-// stored at the end of the list; where only the second lies on the canvas
-// it is moved onto the first.
-[[gnu::always_inline]] inline int32_t LISTSIMD128POINTS(double CA, double SA, double PX, double PY, int32_t COUNT,
-                                                        uint32_t** AT, double* CS, bool WHOLE) {
-    static_assert(sizeof(uint32_t*) == 4, "two addresses fill one 64-bit lane");
+// WebAssembly SIMD128: the products and sums of the plain form in the two
+// lanes of a register, and nearest by one addition (NEARESTLANES), which
+// leaves the whole numbers in the low halves of the lanes; the word's
+// address BASE + 4 x (Y x width + X) in 32 bits, the width of an address
+// here (for a point off the canvas it is never read).
+//
+// Every point on the canvas: four at a time, the whole numbers of two
+// registers gathered into the four 32-bit lanes of one, the four addresses
+// stored together.
+[[gnu::always_inline]] inline void LISTSIMD128WHOLE(double CA, double SA, double PX, double PY, int32_t COUNT,
+                                                     uint32_t** AT) {
+    static_assert(sizeof(uint32_t*) == 4, "four addresses fill one register");
+    const SIMD128CONSTANTS K = READSIMD128CONSTANTS();
+    const v128_t CA2 = wasm_f64x2_splat(CA), SA2 = wasm_f64x2_splat(SA);
+    const v128_t PX2 = wasm_f64x2_splat(PX), PY2 = wasm_f64x2_splat(PY);
+    const v128_t WIDTH = wasm_i32x4_splat(CANVAS.WIDTH);
+    const v128_t BASE = wasm_i32x4_splat(static_cast<int32_t>(reinterpret_cast<uintptr_t>(CANVAS.BLOCK)));
+    const v128_t TWO = wasm_f64x2_add(K.ONE, K.ONE);
+    const v128_t FOUR = wasm_f64x2_add(TWO, TWO);
+    v128_t CD01 = wasm_f64x2_make(0.0, 1.0);
+    v128_t CD23 = wasm_f64x2_add(CD01, TWO);
+    for (int32_t C = 0; C < COUNT; C += 4) {
+        const v128_t X01 = NEARESTLANES(wasm_f64x2_add(wasm_f64x2_mul(CA2, CD01), PX2), K);
+        const v128_t X23 = NEARESTLANES(wasm_f64x2_add(wasm_f64x2_mul(CA2, CD23), PX2), K);
+        const v128_t Y01 = NEARESTLANES(wasm_f64x2_add(wasm_f64x2_mul(SA2, CD01), PY2), K);
+        const v128_t Y23 = NEARESTLANES(wasm_f64x2_add(wasm_f64x2_mul(SA2, CD23), PY2), K);
+        const v128_t X = wasm_i32x4_shuffle(X01, X23, 0, 2, 4, 6);
+        const v128_t Y = wasm_i32x4_shuffle(Y01, Y23, 0, 2, 4, 6);
+        wasm_v128_store(AT + C, wasm_i32x4_add(BASE, wasm_i32x4_shl(wasm_i32x4_add(wasm_i32x4_mul(Y, WIDTH), X), 2)));
+        CD01 = wasm_f64x2_add(CD01, FOUR);
+        CD23 = wasm_f64x2_add(CD23, FOUR);
+    }
+}
+
+// Some points off the canvas: two at a time, each pair's two entries stored
+// at the end of the list; where only the second lies on the canvas it is
+// moved onto the first.
+[[gnu::always_inline]] inline int32_t LISTSIMD128PAIRS(double CA, double SA, double PX, double PY, int32_t COUNT,
+                                                       uint32_t** AT, double* CS) {
+    const SIMD128CONSTANTS K = READSIMD128CONSTANTS();
     const v128_t CA2 = wasm_f64x2_splat(CA), SA2 = wasm_f64x2_splat(SA);
     const v128_t PX2 = wasm_f64x2_splat(PX), PY2 = wasm_f64x2_splat(PY);
     const v128_t WIDTH = wasm_i32x4_splat(CANVAS.WIDTH), HEIGHT = wasm_i32x4_splat(CANVAS.HEIGHT);
     const v128_t BASE = wasm_i32x4_splat(static_cast<int32_t>(reinterpret_cast<uintptr_t>(CANVAS.BLOCK)));
-    const v128_t TWO = wasm_f64x2_splat(2.0);
+    const v128_t TWO = wasm_f64x2_add(K.ONE, K.ONE);
     v128_t CD = wasm_f64x2_make(0.0, 1.0);
     int32_t N = 0;
     for (int32_t C = 0; C < COUNT; C += 2) {
-        const v128_t X = wasm_i32x4_trunc_sat_f64x2_zero(wasm_f64x2_nearest(wasm_f64x2_add(wasm_f64x2_mul(CA2, CD), PX2)));
-        const v128_t Y = wasm_i32x4_trunc_sat_f64x2_zero(wasm_f64x2_nearest(wasm_f64x2_add(wasm_f64x2_mul(SA2, CD), PY2)));
+        const v128_t XX = NEARESTLANES(wasm_f64x2_add(wasm_f64x2_mul(CA2, CD), PX2), K);
+        const v128_t YY = NEARESTLANES(wasm_f64x2_add(wasm_f64x2_mul(SA2, CD), PY2), K);
+        const v128_t X = wasm_i32x4_shuffle(XX, XX, 0, 2, 0, 2);
+        const v128_t Y = wasm_i32x4_shuffle(YY, YY, 0, 2, 0, 2);
         const v128_t ADDRESS = wasm_i32x4_add(BASE, wasm_i32x4_shl(wasm_i32x4_add(wasm_i32x4_mul(Y, WIDTH), X), 2));
         wasm_v128_store64_lane(AT + N, ADDRESS, 0);
-        if (WHOLE) {
-            N += 2;
-        } else {
-            // Unsigned below the bound: a negative coordinate lies outside.
-            const v128_t INSIDE = wasm_v128_and(wasm_u32x4_lt(X, WIDTH), wasm_u32x4_lt(Y, HEIGHT));
-            wasm_v128_store(CS + N, CD);
-            N = KEEPPAIRINSIDE(wasm_i32x4_extract_lane(INSIDE, 0) != 0,
-                               wasm_i32x4_extract_lane(INSIDE, 1) != 0 && C + 1 < COUNT, N, AT, CS);
-        }
+        // Unsigned below the bound: a negative coordinate lies outside.
+        const v128_t INSIDE = wasm_v128_and(wasm_u32x4_lt(X, WIDTH), wasm_u32x4_lt(Y, HEIGHT));
+        wasm_v128_store(CS + N, CD);
+        N = KEEPPAIRINSIDE(wasm_i32x4_extract_lane(INSIDE, 0) != 0,
+                           wasm_i32x4_extract_lane(INSIDE, 1) != 0 && C + 1 < COUNT, N, AT, CS);
         CD = wasm_f64x2_add(CD, TWO);
     }
-    return WHOLE ? COUNT : N;
+    return N;
 }
 
 int32_t LISTSIMD128(double CA, double SA, double PX, double PY, int32_t COUNT, uint32_t** AT, double* CS,
                     bool WHOLE) {
-    if (WHOLE) return LISTSIMD128POINTS(CA, SA, PX, PY, COUNT, AT, CS, true);
-    return LISTSIMD128POINTS(CA, SA, PX, PY, COUNT, AT, CS, false);
+    if (!WHOLE) return LISTSIMD128PAIRS(CA, SA, PX, PY, COUNT, AT, CS);
+    LISTSIMD128WHOLE(CA, SA, PX, PY, COUNT, AT);
+    return COUNT;
 }
 #endif
 

@@ -78,17 +78,25 @@ bool PARSEBENCHARGS(int ARGC, char** ARGV, BENCHARGS& ARGS) {
     return true;
 }
 
+// The step of each side, called through a pointer that the optimisers cannot
+// see through, so that no step is folded into main. A WebAssembly engine
+// starts every function in its baseline compiler and runs the optimised code
+// from the function's next call on, so a cycle inside main, which is called
+// once, would be timed in the baseline code all along; the page's script
+// calls the module for every frame. Natively it is one indirect call a
+// step, beside the step's some 260 stroke points.
+using STEPPROC = void (*)(RUNSTATE&);
+STEPPROC volatile STEPOFRUN = RUNSTEP;
+STEPPROC volatile STEPOFPLAIN = PLAINRUNSTEP;
+
 // One cycle from the start of the run, by the real steps or the plain ones.
 TIMING RUNONECYCLE(RUNSTATE& STATE, bool PLAIN) {
     STARTEITHERSIDE(STATE, SEEDVALUE, PLAIN);
+    const STEPPROC STEP = PLAIN ? STEPOFPLAIN : STEPOFRUN;
     int64_t POINTS = 0;
     const CLOCK::time_point START = CLOCK::now();
     for (int32_t K = 0; K < CYCLESTEPS; ++K) {
-        if (PLAIN) {
-            PLAINRUNSTEP(STATE);
-        } else {
-            RUNSTEP(STATE);
-        }
+        STEP(STATE);
         POINTS += STATE.L + 1;
     }
     const double SECONDS = std::chrono::duration<double>(CLOCK::now() - START).count();

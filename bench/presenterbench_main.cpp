@@ -115,9 +115,7 @@ int main() {
     HACKINFO.DISPLAY = XOpenDisplay(nullptr);
     if (HACKINFO.DISPLAY == nullptr) FAILHACK(1, "velmora-presenterbench needs an X display");
     OPENHACKWINDOW(DRAWOWNWINDOW, 0, "", WIDTH, HEIGHT, VISUALDEFAULT, 0);
-    int MAJOR = 0, MINOR = 0;
-    Bool PIXMAPS = False;
-    HACKINFO.HASSHM = XShmQueryVersion(HACKINFO.DISPLAY, &MAJOR, &MINOR, &PIXMAPS) != False ? -1 : 0;
+    HACKINFO.HASSHM = QUERYSHM();
     MAKEHACKCANVAS();
     XSync(HACKINFO.DISPLAY, False);
 

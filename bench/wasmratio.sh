@@ -9,8 +9,10 @@ NATIVE=$1
 WASM=$2
 PAIRS=${3:-3}
 
-# The ns per stroke point of one timed cycle.
-nspoint() { "$@" --runs 1 --no-plain | awk '/^run cycle/ { for (i = 1; i <= NF; i++) if ($i == "ns/point") print $(i - 1) }'; }
+# The ns per stroke point: the median of three timed cycles in one process,
+# so that the WebAssembly engine's optimising compiler, which runs beside the
+# first cycle, has done its work for the others.
+nspoint() { "$@" --runs 3 --no-plain | awk '/^run cycle/ { for (i = 1; i <= NF; i++) if ($i == "ns/point") print $(i - 1) }'; }
 
 NATIVES=()
 WASMS=()

@@ -31,4 +31,9 @@ if(EMSCRIPTEN)
   # trapping, which every browser with SIMD128 has.
   add_compile_options(-msimd128 -mnontrapping-fptoint)
   add_link_options(-msimd128 -mnontrapping-fptoint)
+  # emcc's link runs Node scripts that need Debian's Node modules (acorn):
+  # every link gets NODE_PATH, so that a plain cmake --build finds them
+  # whatever the shell holds, not only a build with the preset's environment.
+  set(VELMORA_NODE_PATH "/usr/share/nodejs" CACHE PATH "Node modules for emcc's link")
+  set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=${VELMORA_NODE_PATH})
 endif()

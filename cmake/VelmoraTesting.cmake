@@ -1,7 +1,7 @@
 # velmora_add_gtest(TARGET SOURCES... [LIBS libs...])
 #
 # A GoogleTest program. Natively each test case becomes its own CTest test;
-# in the Windows build the whole program is one CTest test run under Wine,
+# in the web build each runs under Node; in the Windows build the whole program is one CTest test run under Wine,
 # which saves a Wine start per case, and its result is the exit code that
 # Windows records, read through saverprobe (see tests/host/win32/run_windows_test.sh).
 # Each case carries the program's name as its label, so a preset can leave
@@ -10,6 +10,10 @@ function(velmora_add_gtest TARGET)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${TARGET} ${ARG_SOURCES})
   target_link_libraries(${TARGET} PRIVATE ${ARG_LIBS} GTest::gtest_main)
+  if(EMSCRIPTEN)
+    # Run under Node (the toolchain's emulator), with memory for any canvas.
+    target_link_options(${TARGET} PRIVATE -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1 -sMAXIMUM_MEMORY=2147483648)
+  endif()
   if(WIN32)
     add_test(NAME ${TARGET}
       COMMAND bash ${PROJECT_SOURCE_DIR}/tests/host/win32/run_windows_test.sh $<TARGET_FILE:saverprobe> $<TARGET_FILE:${TARGET}>)

@@ -6,9 +6,13 @@
 // - One replacement per process, made by one thread: CATCHINTERRUPTS, then
 //   OPENREPLACEMENT, WRITEREPLACEMENT as often as needed, and either
 //   FINISHREPLACEMENT or DROPREPLACEMENT.
-// - CATCHINTERRUPTS: from then on an interruption (SIGINT, SIGTERM, SIGHUP,
-//   SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU or SIGVTALRM; on Windows
-//   Ctrl+C, Ctrl+Break or the console closing) removes the temporary file
+// - CATCHINTERRUPTS: from then on an interruption (on POSIX every signal
+//   whose default action ends the process and that can be caught, but the
+//   faults SIGILL, SIGFPE, SIGSEGV, SIGBUS and SIGABRT and the two ignored
+//   below: SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
+//   SIGXCPU, SIGVTALRM, SIGPROF, SIGIO, SIGSYS, SIGTRAP, SIGPWR, SIGSTKFLT
+//   and SIGRTMIN to SIGRTMAX; on Windows Ctrl+C, Ctrl+Break or the console
+//   closing) removes the temporary file
 //   if there is one, writes LEAD + the interruption's name + TAIL as one
 //   line on standard error and ends the process: on POSIX it dies of the
 //   signal (a shell shows 128 + its number), on Windows it exits with 130

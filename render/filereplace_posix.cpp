@@ -15,12 +15,51 @@ namespace {
 
 constexpr int32_t NAMEATTEMPTS = 100;
 // Every signal that ends a process by default and that a process can catch,
-// but the faults, which say that the program itself went wrong, and the two
-// below that are ignored.
-constexpr int INTERRUPTS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGVTALRM};
-constexpr const char* INTERRUPTNAMES[] = {"SIGINT",  "SIGTERM", "SIGHUP",  "SIGQUIT",  "SIGUSR1",
-                                          "SIGUSR2", "SIGALRM", "SIGXCPU", "SIGVTALRM"};
-constexpr size_t INTERRUPTCOUNT = sizeof INTERRUPTS / sizeof INTERRUPTS[0];
+// the real-time ones included, but the faults (SIGILL, SIGFPE, SIGSEGV,
+// SIGBUS, SIGABRT), which say that the program itself went wrong and keep
+// their core dump, and the two below that are ignored.
+constexpr int NAMEDINTERRUPTS[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
+                                   SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,  SIGSYS,  SIGTRAP,
+#ifdef SIGPWR
+                                   SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+                                   SIGSTKFLT,
+#endif
+};
+constexpr const char* INTERRUPTNAMES[] = {"SIGINT",  "SIGTERM",   "SIGHUP",  "SIGQUIT", "SIGUSR1",
+                                          "SIGUSR2", "SIGALRM",   "SIGXCPU", "SIGVTALRM", "SIGPROF",
+                                          "SIGIO",   "SIGSYS",    "SIGTRAP",
+#ifdef SIGPWR
+                                          "SIGPWR",
+#endif
+#ifdef SIGSTKFLT
+                                          "SIGSTKFLT",
+#endif
+};
+static_assert(sizeof NAMEDINTERRUPTS / sizeof NAMEDINTERRUPTS[0] ==
+              sizeof INTERRUPTNAMES / sizeof INTERRUPTNAMES[0]);
+constexpr int LARGESTSIGNAL = NSIG - 1;
+
+// The interruptions: the named ones and SIGRTMIN to SIGRTMAX (known only
+// at run time), each with the name that its line gives.
+bool ISINTERRUPT(int SIGNAL) {
+    if (SIGNAL >= SIGRTMIN && SIGNAL <= SIGRTMAX) return true;
+    for (int NAMED : NAMEDINTERRUPTS) {
+        if (NAMED == SIGNAL) return true;
+    }
+    return false;
+}
+
+std::string INTERRUPTNAME(int SIGNAL) {
+    for (size_t K = 0; K < sizeof NAMEDINTERRUPTS / sizeof NAMEDINTERRUPTS[0]; ++K) {
+        if (NAMEDINTERRUPTS[K] == SIGNAL) return INTERRUPTNAMES[K];
+    }
+    if (SIGNAL == SIGRTMAX) return "SIGRTMAX";
+    if (SIGNAL == SIGRTMIN) return "SIGRTMIN";
+    return "SIGRTMIN+" + std::to_string(SIGNAL - SIGRTMIN);
+}
+
 // Ignored, so that a write to a pipe without a reader or beyond the file
 // size limit fails with EPIPE or EFBIG and is reported like any failed
 // write, instead of ending the process with its temporary file left behind.
@@ -34,12 +73,14 @@ struct REPLACEMENT {
 
 REPLACEMENT PENDING{std::string(), std::string(), -1};
 volatile sig_atomic_t HAVETEMP = 0;
-std::string NOTICES[INTERRUPTCOUNT];  // the line for each interruption, made before the handler can run
+std::string NOTICES[LARGESTSIGNAL + 1];  // the line of each interruption, made before the handler can run
 
 void SETINTERRUPTSBLOCKED(bool BLOCKED) {
     sigset_t SET;
     sigemptyset(&SET);
-    for (int SIGNAL : INTERRUPTS) sigaddset(&SET, SIGNAL);
+    for (int SIGNAL = 1; SIGNAL <= LARGESTSIGNAL; ++SIGNAL) {
+        if (ISINTERRUPT(SIGNAL)) sigaddset(&SET, SIGNAL);
+    }
     sigprocmask(BLOCKED ? SIG_BLOCK : SIG_UNBLOCK, &SET, nullptr);
 }
 
@@ -49,10 +90,8 @@ void SETINTERRUPTSBLOCKED(bool BLOCKED) {
 // the signal itself, so that its parent sees how it ended.
 void ONINTERRUPT(int SIGNAL) {
     if (HAVETEMP != 0) unlink(PENDING.TEMPPATH.c_str());
-    for (size_t K = 0; K < INTERRUPTCOUNT; ++K) {
-        if (INTERRUPTS[K] == SIGNAL) {
-            [[maybe_unused]] const ssize_t WRITTEN = write(2, NOTICES[K].data(), NOTICES[K].size());
-        }
+    if (SIGNAL > 0 && SIGNAL <= LARGESTSIGNAL) {
+        [[maybe_unused]] const ssize_t WRITTEN = write(2, NOTICES[SIGNAL].data(), NOTICES[SIGNAL].size());
     }
     struct sigaction DEFAULT;
     std::memset(&DEFAULT, 0, sizeof DEFAULT);
@@ -114,13 +153,17 @@ int32_t MAYREPLACE(const std::string& TARGET) {
 }  // namespace
 
 void CATCHINTERRUPTS(const std::string& LEAD, const std::string& TAIL) {
-    for (size_t K = 0; K < INTERRUPTCOUNT; ++K) NOTICES[K] = LEAD + INTERRUPTNAMES[K] + TAIL + "\n";
     struct sigaction ACTION;
     std::memset(&ACTION, 0, sizeof ACTION);
     ACTION.sa_handler = ONINTERRUPT;
     sigemptyset(&ACTION.sa_mask);
-    for (int SIGNAL : INTERRUPTS) sigaddset(&ACTION.sa_mask, SIGNAL);
-    for (int SIGNAL : INTERRUPTS) {
+    for (int SIGNAL = 1; SIGNAL <= LARGESTSIGNAL; ++SIGNAL) {
+        if (!ISINTERRUPT(SIGNAL)) continue;
+        NOTICES[SIGNAL] = LEAD + INTERRUPTNAME(SIGNAL) + TAIL + "\n";
+        sigaddset(&ACTION.sa_mask, SIGNAL);
+    }
+    for (int SIGNAL = 1; SIGNAL <= LARGESTSIGNAL; ++SIGNAL) {
+        if (!ISINTERRUPT(SIGNAL)) continue;
         // A shell starts background jobs with SIGINT ignored, nohup SIGHUP:
         // such a run is meant not to end by it.
         struct sigaction BEFORE;
@@ -147,7 +190,10 @@ int32_t OPENREPLACEMENT(const std::string& TARGET, uint64_t FIRSTNONCE, std::str
     } else if (errno != ENOENT) {
         return FAIL(MESSAGE, "cannot write " + TARGET + ": " + SYSTEMTEXT(errno));
     }
-    if (REPLACING && MAYREPLACE(TARGET) == 0) {
+    // The entry itself, a symbolic link whether or not it leads anywhere,
+    // is what the final rename replaces: its owner decides in a sticky
+    // folder, before anything is drawn.
+    if (MAYREPLACE(TARGET) == 0) {
         return FAIL(MESSAGE, "cannot write " + TARGET + ": " + SYSTEMTEXT(EPERM) +
                                  " (it belongs to another user, in a sticky folder where only a file's owner"
                                  " may replace it)");

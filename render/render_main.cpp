@@ -39,6 +39,7 @@
 #include "renderargs.h"
 #include "runcycle.h"
 #include "standardfiles.h"
+#include "textwrite.h"
 
 namespace {
 
@@ -69,12 +70,15 @@ void STOPFORTEST(const char* POINT) {
 // Standard output flushed: -1 with MESSAGE naming what was lost when a
 // write failed (a full disk, a closed pipe).
 int32_t FLUSHOUTPUT(const char* WHAT, std::string& MESSAGE) {
-    if (std::ferror(stdout) == 0 && std::fflush(stdout) == 0) return 0;
+    if (WRITEWHOLETEXT(stdout, "") == 0) return 0;
     MESSAGE = std::string("cannot write ") + WHAT + " to standard output: " + std::strerror(errno);
     return -1;
 }
 
 int main(int ARGC, char** ARGV) {
+    // Before anything is written: a help text or an error line into a pipe
+    // without a reader is then a failed write, exit code 2, not the signal.
+    IGNOREBROKENPIPES();
     if (OPENSTANDARDFILES() != 0) return FAILWITH("cannot open the null device for a closed standard descriptor");
     RENDERARGS ARGS;
     std::string MESSAGE;
@@ -83,8 +87,8 @@ int main(int ARGC, char** ARGV) {
                                   " --help tells more)");
     }
     if (ARGS.WANTSHELP != 0) {
-        std::fputs(RENDERUSAGE, stdout);
-        return FLUSHOUTPUT("the help text", MESSAGE) == 0 ? 0 : FAILWITH(MESSAGE);
+        if (WRITEWHOLETEXT(stdout, RENDERUSAGE) == 0) return 0;
+        return FAILWITH(std::string("cannot write the help text to standard output: ") + std::strerror(errno));
     }
 
     unsigned char HEADER[BMPHEADERBYTES];

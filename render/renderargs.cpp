@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "velmoraversion.h"
+
 const char RENDERUSAGE[] =
     "usage: velmora-render --seed S --size WxH --steps N --out FILE.bmp\n"
     "       velmora-render --help\n"
@@ -22,8 +24,8 @@ const char RENDERUSAGE[] =
     "  --out FILE  the BMP file to write: a name ending in .bmp (any case) or\n"
     "              without an extension; it must not exist or be a regular file\n"
     "              that may be replaced: a folder, device or pipe, and another\n"
-    "              user's file in a sticky folder such as /tmp, are refused\n"
-    "              before anything is drawn\n"
+    "              user's file or link (dangling or not) in a sticky folder\n"
+    "              such as /tmp, are refused before anything is drawn\n"
     "  --help, -h  prints this text\n"
     "\n"
     "The picture is written to a new temporary file in FILE's folder, which is\n"
@@ -45,10 +47,14 @@ const char RENDERUSAGE[] =
     "reader is gone, a result line or this text that cannot be written), FILE\n"
     "left as it was unless the picture was complete; interrupted by a signal\n"
     "(SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU,\n"
-    "SIGVTALRM; Ctrl+C, Ctrl+Break or the console closing on Windows): one\n"
+    "SIGVTALRM, SIGPROF, SIGIO, SIGSYS, SIGTRAP, SIGPWR, SIGSTKFLT, SIGRTMIN\n"
+    "to SIGRTMAX: every signal that ends a process and can be caught, but the\n"
+    "faults; Ctrl+C, Ctrl+Break or the console closing on Windows): one\n"
     "line, the temporary file removed, FILE left as it was, and the renderer\n"
     "ends by that signal: a shell shows 128 + the signal number (130 for\n"
-    "Ctrl+C).\n";
+    "Ctrl+C).\n"
+    "\n"
+    "velmora-render " VELMORA_VERSION_TEXT ", part of Velmora: https://velmora.app\n";
 
 namespace {
 

@@ -11,6 +11,8 @@
 #   arm64 the arm64 cross compiler, qemu-user to run its programs, and the
 #         arm64 libraries they link (Debian's multiarch, arm64 added to
 #         dpkg's architectures)
+#   windows the Windows installer's tools: wixl builds it, msitools reads
+#         it back, icoutils makes and reads velmora.scr's icon
 #   wayland the Wayland client library, its protocol descriptions and
 #         keyboard maps for velmora-wayland, and what its tests run it on:
 #         headless sway with swayidle, grim and wtype, and weston
@@ -23,7 +25,7 @@ PACKAGES=(
   wine wine64
   xvfb xserver-xephyr xdotool x11-utils imagemagick
   libx11-dev libxext-dev xscreensaver x11-apps
-  dpkg-dev file lintian groff man-db
+  dpkg-dev file lintian groff man-db strace
   locales
 )
 
@@ -36,8 +38,9 @@ for group in "$@"; do
         libstdc++6:arm64)
       FOREIGN+=(arm64)
       ;;
+    windows) PACKAGES+=(wixl msitools icoutils) ;;
     wayland) PACKAGES+=(libwayland-dev wayland-protocols libxkbcommon-dev sway swayidle grim wtype weston) ;;
-    *) echo "install-deps.sh: unknown group '$group' (known: web, arm64, wayland)" >&2; exit 2 ;;
+    *) echo "install-deps.sh: unknown group '$group' (known: web, arm64, windows, wayland)" >&2; exit 2 ;;
   esac
 done
 

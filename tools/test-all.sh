@@ -8,7 +8,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash tools/install-deps.sh web arm64 wayland
+bash tools/install-deps.sh web arm64 windows wayland
+# install-deps.sh has made a locale with a decimal comma: the number
+# parser's test in it runs here, and fails rather than skips without it.
+export VELMORA_REQUIRE_DECIMALCOMMA=1
 
 JOBS=$(nproc)
 
@@ -48,14 +51,21 @@ cmake --build --preset portable -j "$JOBS" --target velmora_anim_test velmora_an
 ctest --preset portable
 build/portable/bench/velmora-bench --no-plain
 
-# The web page, built for WebAssembly, in headless Chromium against the
-# optimised velmora-render; then the benchmark in WebAssembly under Node
-# beside the native one. Debian's python3 runs the browser tests, since it
-# has python3-websocket.
-step "web page: build, tests in headless Chromium, WebAssembly benchmark"
-build web
+# The web page, built for WebAssembly: the animation's exactness tests
+# (stroke, listings, differential, golden renders) in WebAssembly under
+# Node, the page in headless Chromium against the optimised velmora-render;
+# then the benchmark in WebAssembly under Node beside the native one, five
+# interleaved pairs. Debian's python3 runs the browser tests, since it has
+# python3-websocket.
+step "web page: build, WebAssembly tests under Node, tests in headless Chromium, WebAssembly benchmark"
+# A plain build, without the preset's environment: its links, made afresh,
+# find Node's modules all the same.
+cmake --preset web >/dev/null
+rm -f build/web/web/velmora-module.js build/web/bench/velmora-bench.js build/web/render/velmora-render.js
+env -u NODE_PATH cmake --build build/web -j "$JOBS"
+ctest --preset web
 /usr/bin/python3 tests/web/page_test.py build/web build/release/render/velmora-render
-bash bench/wasmratio.sh build/release/bench/velmora-bench build/web/bench/velmora-bench.js
+bash bench/wasmratio.sh build/release/bench/velmora-bench build/web/bench/velmora-bench.js 5
 
 # arm64 Linux: the cross build's tests run under qemu-aarch64, where every
 # program starts in the emulator; its renders equal the native optimised
@@ -84,6 +94,8 @@ setarch "$(uname -m)" -R build/fuzz/tests/fuzz/velmora_parsenumber_fuzz -seed=1 
   -print_final_stats=1 -artifact_prefix=build/fuzz/artifacts/ \
   "$FUZZNEW" tests/fuzz/seeds tests/fuzz/regressions tests/fuzz/corpus
 
+# The Windows tests include the installer's (install, upgrade, refused
+# downgrade, removal) and the pace chosen in the registry.
 step "Windows build, tests under Wine"
 build windows
 bash tools/in-wine-env.sh ctest --preset windows

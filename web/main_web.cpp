@@ -3,7 +3,9 @@
 // process is made once per picture, as in the other programs.
 //
 // The script reads the address's parameters into the module with
-// VELMORAOPTION, opens the picture with VELMORASTART, and then draws with
+// VELMORAOPTION, names and values as bytes with their lengths (written into
+// the buffer that VELMORAINPUT gives), so that a NUL in them is seen, not
+// taken for the end; it opens the picture with VELMORASTART, and then draws with
 // VELMORAFRAME (paced, from its animation frames) or VELMORACHUNK (flat
 // out, from timers), copying the rectangles that VELMORACHANGED lists onto
 // the screen.
@@ -11,9 +13,9 @@
 // call that returns one.
 #include <emscripten/emscripten.h>
 
-#include <cmath>
-#include <cstdio>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "bmpheader.h"
 #include "canvas.h"
@@ -26,7 +28,11 @@
 
 namespace {
 
+// The settings for the next picture (the address), and those of the picture
+// on the screen, with the seed it was given.
 PAGEOPTIONS OPTIONS = DEFAULTPAGEOPTIONS();
+PAGEOPTIONS PICTURE = DEFAULTPAGEOPTIONS();
+std::vector<char> INPUT;
 RUNSTATE STATE{};
 PAGERUN RUN{};
 double SEED = 0.0;
@@ -39,19 +45,52 @@ const char* GIVE(const std::string& VALUE) {
 }
 
 // The seed as it counts: its whole part, exact.
-std::string SEEDTEXT() {
-    char BUFFER[32];
-    std::snprintf(BUFFER, sizeof BUFFER, "%.0f", std::trunc(SEED) == 0.0 ? 0.0 : std::trunc(SEED));
-    return BUFFER;
-}
+std::string SEEDTEXT() { return PAGESEEDTEXT(SEED); }
 
 }  // namespace
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE int32_t VELMORAOPTION(const char* NAME, const char* VALUE) {
-    return SETPAGEOPTION(OPTIONS, NAME, VALUE, TEXT);
+// Room for BYTES bytes of the script's texts, valid until the next call.
+EMSCRIPTEN_KEEPALIVE char* VELMORAINPUT(int32_t BYTES) {
+    INPUT.resize(static_cast<size_t>(BYTES > 0 ? BYTES : 1));
+    return INPUT.data();
 }
+
+// One parameter of the address: 0, or -1 with a message.
+EMSCRIPTEN_KEEPALIVE int32_t VELMORAOPTION(const char* NAME, int32_t NAMEBYTES, const char* VALUE,
+                                           int32_t VALUEBYTES) {
+    return SETPAGEOPTION(OPTIONS, std::string_view(NAME, static_cast<size_t>(NAMEBYTES)),
+                         std::string_view(VALUE, static_cast<size_t>(VALUEBYTES)), TEXT);
+}
+
+// A setting of the bar for the next picture: 0, or -1 with a message.
+EMSCRIPTEN_KEEPALIVE int32_t VELMORACHANGE(const char* NAME, int32_t NAMEBYTES, const char* VALUE,
+                                           int32_t VALUEBYTES) {
+    return CHANGEPAGEOPTION(OPTIONS, std::string_view(NAME, static_cast<size_t>(NAMEBYTES)),
+                            std::string_view(VALUE, static_cast<size_t>(VALUEBYTES)), TEXT);
+}
+
+// The speed of the settings, taken by the picture on the screen at NOW.
+EMSCRIPTEN_KEEPALIVE void VELMORASETSPEED(double NOW) {
+    PICTURE.SPEED = OPTIONS.SPEED;
+    SETPAGESPEED(RUN, static_cast<int32_t>(OPTIONS.SPEED), NOW);
+}
+
+// The address of the settings ("seed=5&speed=0", "" for the defaults), and
+// that of the picture on the screen, its seed always given.
+EMSCRIPTEN_KEEPALIVE const char* VELMORAQUERY() { return GIVE(PAGEQUERY(OPTIONS)); }
+EMSCRIPTEN_KEEPALIVE const char* VELMORAPICTUREQUERY() { return GIVE(PAGEQUERY(PICTURE)); }
+
+// The names of the address that the page ignores, ", " between them.
+EMSCRIPTEN_KEEPALIVE const char* VELMORAIGNORED() { return GIVE(OPTIONS.IGNORED); }
+
+// The settings, for the bar: the seed ("" for one a picture), speed, linger.
+EMSCRIPTEN_KEEPALIVE const char* VELMORASEEDSETTING() {
+    return GIVE(OPTIONS.HASSEED != 0 ? PAGESEEDTEXT(OPTIONS.SEED) : "");
+}
+EMSCRIPTEN_KEEPALIVE double VELMORASPEED() { return static_cast<double>(OPTIONS.SPEED); }
+EMSCRIPTEN_KEEPALIVE double VELMORALINGER() { return static_cast<double>(OPTIONS.LINGER); }
 
 // The message of the last call that failed.
 EMSCRIPTEN_KEEPALIVE const char* VELMORAMESSAGE() { return TEXT.c_str(); }
@@ -60,8 +99,8 @@ EMSCRIPTEN_KEEPALIVE int32_t VELMORAHASSEED() { return OPTIONS.HASSEED; }
 // The size that the address fixes, or 0 for the window's size.
 EMSCRIPTEN_KEEPALIVE int32_t VELMORAFIXEDWIDTH() { return OPTIONS.HASSIZE != 0 ? OPTIONS.WIDTH : 0; }
 EMSCRIPTEN_KEEPALIVE int32_t VELMORAFIXEDHEIGHT() { return OPTIONS.HASSIZE != 0 ? OPTIONS.HEIGHT : 0; }
-// -1 when the page draws flat out (speed 0).
-EMSCRIPTEN_KEEPALIVE int32_t VELMORAFLATOUT() { return OPTIONS.SPEED == 0 ? -1 : 0; }
+// -1 when the picture on the screen draws flat out (speed 0).
+EMSCRIPTEN_KEEPALIVE int32_t VELMORAFLATOUT() { return PICTURE.SPEED == 0 ? -1 : 0; }
 
 // Opens a WIDTH x HEIGHT canvas, seeded with the address's seed or else with
 // PAGESEED, and draws the first frame at NOW. 0, or -1 with a message.
@@ -81,6 +120,9 @@ EMSCRIPTEN_KEEPALIVE int32_t VELMORASTART(int32_t WIDTH, int32_t HEIGHT, double 
     }
     SEED = OPTIONS.HASSEED != 0 ? OPTIONS.SEED : PAGESEED;
     SEEDRANDOM(SEED);
+    PICTURE = OPTIONS;
+    PICTURE.HASSEED = -1;
+    PICTURE.SEED = SEED;
     if (STARTPAGERUN(RUN, STATE, static_cast<int32_t>(OPTIONS.SPEED), static_cast<double>(OPTIONS.LINGER),
                      OPTIONS.STEPS, NOW) != 0) {
         GIVE("no memory in this browser for the tiles of a " + std::to_string(WIDTH) + "x" + std::to_string(HEIGHT) +

@@ -1,8 +1,9 @@
 // The script of velmora.html: reads the address, makes one instance of the
 // module per picture, drives it from animation frames (paced) or timers
-// (flat out), copies what changed onto the canvas, and runs the bar, full
-// screen and the saving of pictures. The animation itself is all in the
-// module: this script only moves pixels and events.
+// (flat out), copies what changed onto the canvas, and runs the bar (its
+// settings, the link to the picture), the help text, full screen and the
+// saving of pictures. The animation and the rules of the parameters are all
+// in the module: this script only moves pixels, texts and events.
 "use strict";
 (function () {
   // The phases of the module's run.
@@ -24,10 +25,25 @@
   const statusText = document.getElementById("status");
   const message = document.getElementById("message");
   const pictureHash = document.getElementById("picture-sha256");
+  const speedInput = document.getElementById("speed");
+  const speedShown = document.getElementById("speedshown");
+  const flatOutInput = document.getElementById("flatout");
+  const seedInput = document.getElementById("seed");
+  const lingerInput = document.getElementById("linger");
+  const link = document.getElementById("link");
+  const note = document.getElementById("note");
+  const helpShade = document.getElementById("helpshade");
+  const help = document.getElementById("help");
+  const helpButton = document.getElementById("helpbutton");
+  const ignoredNote = document.getElementById("ignored");
 
   let failed = false;
   let picture = null;     // the picture on the screen: its module instance and its state
   let generation = 0;     // counts pictures started, so a late instance knows it is stale
+  // The settings for the next picture as an address ("seed=5&speed=0"), once
+  // the first picture has read the page's own address.
+  let settingsQuery = null;
+  const encoder = new TextEncoder();
 
   function fail(text) {
     failed = true;
@@ -35,6 +51,7 @@
     message.textContent = "Velmora: " + text;
     message.hidden = false;
     bar.hidden = true;
+    closeHelp();
   }
 
   window.addEventListener("error", function (event) {
@@ -44,8 +61,6 @@
     fail("the page failed: " + String(event.reason && event.reason.message || event.reason));
   });
 
-  const parameters = [];
-  for (const [name, value] of new URLSearchParams(window.location.search)) parameters.push([name, value]);
 
   function randomSeed() {
     const word = new Uint32Array(1);
@@ -69,6 +84,28 @@
 
   function text(module, address) {
     return module.UTF8ToString(address);
+  }
+
+  // Calls PROCEDURE of the module with NAME and VALUE as UTF-8 bytes and
+  // their lengths, so that a NUL in them reaches the module as it is.
+  function callWithTexts(module, procedure, name, value) {
+    const nameBytes = encoder.encode(name);
+    const valueBytes = encoder.encode(value);
+    const at = module._VELMORAINPUT(nameBytes.length + valueBytes.length);
+    module.HEAPU8.set(nameBytes, at);
+    module.HEAPU8.set(valueBytes, at + nameBytes.length);
+    return procedure(at, nameBytes.length, at + nameBytes.length, valueBytes.length);
+  }
+
+  function pairsOf(query) {
+    const pairs = [];
+    for (const [name, value] of new URLSearchParams(query)) pairs.push([name, value]);
+    return pairs;
+  }
+
+  // The page's address without parameters or fragment, over http and file.
+  function pageAddress() {
+    return window.location.href.split(/[?#]/)[0];
   }
 
   // A fixed size is shown whole and centred, scaled to the window.
@@ -165,9 +202,12 @@
   }
 
   // Paced: every animation frame runs the frames of the page that are due.
+  // A driver ends when the picture stops or another driver takes over (the
+  // speed changed between paced and flat out).
   function paced(p) {
+    const mine = ++p.driver;
     function frame(now) {
-      if (p.stopped) return;
+      if (p.stopped || p.driver !== mine) return;
       const phase = p.module._VELMORAFRAME(now);
       show(p, false);
       saveWhenReady(p);
@@ -183,9 +223,10 @@
   // Flat out: chunks of steps from timers, each about CHUNKMS long, so the
   // page answers between them; animation frames only show the picture.
   function flatOut(p) {
+    const mine = ++p.driver;
     let count = FIRSTCHUNK;
     function chunk() {
-      if (p.stopped) return;
+      if (p.stopped || p.driver !== mine) return;
       const start = performance.now();
       const phase = p.module._VELMORACHUNK(start, count);
       const spent = performance.now() - start;
@@ -199,7 +240,7 @@
       setTimeout(chunk, phase === RESTING ? p.module._VELMORAWAITMS(performance.now()) : 0);
     }
     function frame() {
-      if (p.stopped || p.done) return;
+      if (p.stopped || p.done || p.driver !== mine) return;
       show(p, false);
       requestAnimationFrame(frame);
     }
@@ -207,14 +248,16 @@
     requestAnimationFrame(frame);
   }
 
-  function call(module, name, ...args) {
-    return module.ccall(name, "number", args.map(function () { return "string"; }), args);
+  function drive(p) {
+    if (p.module._VELMORAFLATOUT() !== 0) flatOut(p); else paced(p);
   }
 
-  // A new picture: a fresh instance of the module, the address's parameters
-  // read into it, the canvas made at the window's size in device pixels (or
-  // the size asked for), and the drawing started. newSeed replaces the
-  // address's seed (the New picture button); a resize keeps the seed.
+  // A new picture: a fresh instance of the module, the settings read into
+  // it (the page's address for the first picture), the canvas made at the
+  // window's size in device pixels (or the size asked for), and the drawing
+  // started. Without a seed in the settings, newSeed is the picture's (the
+  // New picture button); null keeps the seed of the picture before (a new
+  // window size).
   async function startPicture(newSeed) {
     if (failed) return;
     const mine = ++generation;
@@ -222,12 +265,19 @@
     if (old !== null) old.stopped = true;
     const module = await VelmoraModule();
     if (mine !== generation || failed) return;
-    for (const [name, value] of parameters) {
-      if (name === "seed" && newSeed !== null) continue;
-      if (call(module, "VELMORAOPTION", name, value) !== 0) {
+    const first = settingsQuery === null;
+    for (const [name, value] of pairsOf(first ? window.location.search : settingsQuery)) {
+      if (callWithTexts(module, module._VELMORAOPTION, name, value) !== 0) {
         fail(text(module, module._VELMORAMESSAGE()));
         return;
       }
+    }
+    if (first) {
+      settingsQuery = text(module, module._VELMORAQUERY());
+      showSettings(module);
+      const ignored = text(module, module._VELMORAIGNORED());
+      ignoredNote.textContent = "This page's address has names that the page ignores: " + ignored + ".";
+      ignoredNote.hidden = ignored === "";
     }
     const fixed = module._VELMORAFIXEDWIDTH() > 0;
     const size = fixed ? { width: module._VELMORAFIXEDWIDTH(), height: module._VELMORAFIXEDHEIGHT() } : measuredWindow();
@@ -238,7 +288,7 @@
       return;
     }
 
-    const p = { module: module, width: size.width, height: size.height, fixed: fixed, seed: seed,
+    const p = { module: module, width: size.width, height: size.height, fixed: fixed, seed: seed, driver: 0,
                 stopped: false, done: false, pendingSave: null, context: null, image: null, words: null };
     canvas.width = size.width;
     canvas.height = size.height;
@@ -264,6 +314,7 @@
     pictureHash.textContent = "";
     statusText.textContent = "seed " + text(module, module._VELMORARENDEROPTIONS()).split(" ")[1] +
                              " \u00b7 " + size.width + "\u00d7" + size.height;
+    showLink(p);
     bar.hidden = false;
     showBar();
     show(p, true);
@@ -279,16 +330,136 @@
       fail("this browser cannot show a " + size.width + "x" + size.height + " canvas");
       return;
     }
-    if (module._VELMORAFLATOUT() !== 0) flatOut(p); else paced(p);
+    drive(p);
   }
 
-  // The bar: shown while the pointer moves, hidden a few seconds after.
+  // The link to the picture on the screen: its seed and the settings it
+  // runs with that differ from the defaults.
+  function showLink(p) {
+    const query = text(p.module, p.module._VELMORAPICTUREQUERY());
+    link.href = pageAddress() + (query === "" ? "" : "?" + query);
+    link.textContent = link.href;
+  }
+
+  // The address follows the settings, so that a reload keeps them.
+  function followSettings() {
+    const address = pageAddress() + (settingsQuery === "" ? "" : "?" + settingsQuery) + window.location.hash;
+    try {
+      history.replaceState(history.state, "", address);
+    } catch (error) {
+      note.textContent = "the browser keeps this page's address as it is";
+    }
+  }
+
+  // The bar's controls show the settings.
+  function showSettings(module) {
+    const speed = module._VELMORASPEED();
+    flatOutInput.checked = speed === 0;
+    speedInput.value = String(Math.min(speed, Number(speedInput.max)));
+    speedShown.textContent = speed === 0 ? "flat out" : speed + " steps/frame";
+    seedInput.value = text(module, module._VELMORASEEDSETTING());
+    const linger = String(module._VELMORALINGER());
+    if (!Array.from(lingerInput.options).some(function (option) { return option.value === linger; })) {
+      lingerInput.add(new Option(linger + " s", linger));
+    }
+    lingerInput.value = linger;
+  }
+
+  // One setting changed by hand: for the next picture, and the speed at
+  // once, since it leaves the picture as it is. -1 when refused.
+  function changeSetting(name, value) {
+    const p = picture;
+    if (p === null || failed) return -1;
+    const m = p.module;
+    if (callWithTexts(m, m._VELMORACHANGE, name, value) !== 0) {
+      note.textContent = text(m, m._VELMORAMESSAGE());
+      return -1;
+    }
+    note.textContent = "";
+    settingsQuery = text(m, m._VELMORAQUERY());
+    followSettings();
+    if (name === "speed") {
+      const wasFlatOut = m._VELMORAFLATOUT() !== 0;
+      m._VELMORASETSPEED(performance.now());
+      if (!p.stopped && !p.done && wasFlatOut !== (m._VELMORAFLATOUT() !== 0)) drive(p);
+      showLink(p);
+    }
+    showSettings(m);
+    return 0;
+  }
+
+  let pacedSpeed = 600;   // the speed that "flat out" switched off goes back to
+  speedInput.addEventListener("input", function () {
+    if (Number(speedInput.value) > 0) pacedSpeed = Number(speedInput.value);
+    changeSetting("speed", speedInput.value);
+  });
+  flatOutInput.addEventListener("change", function () {
+    const speed = picture !== null ? picture.module._VELMORASPEED() : 0;
+    if (speed > 0) pacedSpeed = speed;
+    changeSetting("speed", flatOutInput.checked ? "0" : String(pacedSpeed));
+  });
+  seedInput.addEventListener("change", function () {
+    const refused = changeSetting("seed", seedInput.value.trim()) !== 0;
+    seedInput.classList.toggle("refused", refused);
+  });
+  lingerInput.addEventListener("change", function () { changeSetting("linger", lingerInput.value); });
+
+  // "Copy link": the Clipboard API, or where the browser refuses it (an
+  // address over file://, say), the link's text selected for copying.
+  function selectLink() {
+    const range = document.createRange();
+    range.selectNodeContents(link);
+    const selection = window.getSelection();
+    selection.removeAllRanges();
+    selection.addRange(range);
+    note.textContent = "selected: copy it with Ctrl+C";
+  }
+  document.getElementById("copylink").addEventListener("click", function () {
+    const address = link.href;
+    if (!navigator.clipboard || !navigator.clipboard.writeText) {
+      selectLink();
+      return;
+    }
+    navigator.clipboard.writeText(address).then(function () { note.textContent = "link copied"; }, selectLink);
+  });
+
+  // The help text: "?" opens it; Escape, a click outside it or Close
+  // closes it, and the focus goes back to "?".
+  function openHelp() {
+    helpShade.hidden = false;
+    helpButton.setAttribute("aria-expanded", "true");
+    help.focus();
+  }
+  function closeHelp() {
+    if (helpShade.hidden) return;
+    helpShade.hidden = true;
+    helpButton.setAttribute("aria-expanded", "false");
+    if (!bar.hidden) helpButton.focus();
+  }
+  helpButton.addEventListener("click", function () { if (helpShade.hidden) openHelp(); else closeHelp(); });
+  document.getElementById("helpclose").addEventListener("click", closeHelp);
+  helpShade.addEventListener("click", function (event) { if (event.target === helpShade) closeHelp(); });
+  // While it is open the focus stays in it.
+  document.addEventListener("focusin", function (event) {
+    if (!helpShade.hidden && !help.contains(event.target)) help.focus();
+  });
+  document.addEventListener("keydown", function (event) {
+    if (event.key === "Escape" && !helpShade.hidden) {
+      event.preventDefault();
+      closeHelp();
+    }
+  });
+
+  // The bar: shown while the pointer moves, hidden a few seconds after,
+  // but not while it is pointed at, has the focus or the help is open.
   let barTimer = null;
   function showBar() {
     bar.classList.remove("hidden");
     clearTimeout(barTimer);
-    barTimer = setTimeout(function () { if (!bar.matches(":hover")) bar.classList.add("hidden"); else showBar(); },
-                          BARSHOWNMS);
+    barTimer = setTimeout(function () {
+      if (bar.matches(":hover") || bar.querySelector(":focus-visible") !== null || !helpShade.hidden) showBar();
+      else bar.classList.add("hidden");
+    }, BARSHOWNMS);
   }
 
   // Full screen behaves like the saver: any key, any button or a movement
@@ -313,6 +484,7 @@
   function fullscreenChanged() {
     const on = fullscreenElement() !== null;
     document.body.classList.toggle("saver", on);
+    if (on) closeHelp();
     if (!on) {
       leaveFrom = null;
       showBar();

@@ -1,5 +1,8 @@
 #include "pageoptions.h"
 
+#include <cmath>
+#include <cstdio>
+
 #include "bmpheader.h"
 #include "optionvalues.h"
 
@@ -30,20 +33,37 @@ std::string SHOWVALUE(std::string_view VALUE) {
     return SHOWN;
 }
 
+int32_t PARAMETERBIT(std::string_view NAME) {
+    if (NAME == "seed") return GIVENSEED;
+    if (NAME == "speed") return GIVENSPEED;
+    if (NAME == "linger") return GIVENLINGER;
+    if (NAME == "steps") return GIVENSTEPS;
+    if (NAME == "size") return GIVENSIZE;
+    return 0;
+}
+
+// NAME once in IGNORED, whose names are separated by ", ".
+void ADDIGNORED(std::string& IGNORED, const std::string& NAME) {
+    if (!IGNORED.empty() && (", " + IGNORED + ", ").find(", " + NAME + ", ") != std::string::npos) return;
+    IGNORED += (IGNORED.empty() ? "" : ", ") + NAME;
+}
+
 }  // namespace
 
-PAGEOPTIONS DEFAULTPAGEOPTIONS() { return {0, 0.0, DEFAULTSPEED, DEFAULTLINGER, -1, 0, 0, 0, 0}; }
+PAGEOPTIONS DEFAULTPAGEOPTIONS() { return {0, 0.0, DEFAULTSPEED, DEFAULTLINGER, -1, 0, 0, 0, 0, ""}; }
 
 int32_t SETPAGEOPTION(PAGEOPTIONS& OPTIONS, std::string_view NAME, std::string_view VALUE, std::string& MESSAGE) {
-    int32_t BIT = 0;
-    if (NAME == "seed") BIT = GIVENSEED;
-    if (NAME == "speed") BIT = GIVENSPEED;
-    if (NAME == "linger") BIT = GIVENLINGER;
-    if (NAME == "steps") BIT = GIVENSTEPS;
-    if (NAME == "size") BIT = GIVENSIZE;
+    // A NUL would end the text in the C functions behind some readers; no
+    // parameter takes one, and none is cut short at one.
+    if (NAME.find('\0') != std::string_view::npos || VALUE.find('\0') != std::string_view::npos) {
+        return FAIL(MESSAGE, "parameter " + SHOWVALUE(NAME) + "=" + SHOWVALUE(VALUE) +
+                                 " holds a NUL character (%00), which no parameter takes");
+    }
+    const int32_t BIT = PARAMETERBIT(NAME);
     if (BIT == 0) {
-        return FAIL(MESSAGE, "unknown parameter \"" + SHOWVALUE(NAME) +
-                                 "\": the page takes seed, speed, linger, steps and size");
+        // An empty name (an address such as ?=x) is no name to list.
+        if (!NAME.empty()) ADDIGNORED(OPTIONS.IGNORED, SHOWVALUE(NAME));
+        return 0;
     }
     const std::string SHOWN = std::string(NAME);
     if ((OPTIONS.GIVEN & BIT) != 0) return FAIL(MESSAGE, "parameter " + SHOWN + " given twice");
@@ -80,4 +100,41 @@ int32_t SETPAGEOPTION(PAGEOPTIONS& OPTIONS, std::string_view NAME, std::string_v
         OPTIONS.HASSIZE = -1;
     }
     return 0;
+}
+
+int32_t CHANGEPAGEOPTION(PAGEOPTIONS& OPTIONS, std::string_view NAME, std::string_view VALUE, std::string& MESSAGE) {
+    const int32_t BIT = PARAMETERBIT(NAME);
+    if (BIT == 0) return FAIL(MESSAGE, "the page has no parameter " + SHOWVALUE(NAME));
+    PAGEOPTIONS CHANGED = OPTIONS;
+    CHANGED.GIVEN &= ~BIT;
+    if (BIT == GIVENSEED && VALUE.empty()) {
+        CHANGED.HASSEED = 0;
+        CHANGED.SEED = 0.0;
+    } else if (SETPAGEOPTION(CHANGED, NAME, VALUE, MESSAGE) != 0) {
+        return -1;
+    }
+    OPTIONS = CHANGED;
+    return 0;
+}
+
+std::string PAGESEEDTEXT(double SEED) {
+    // Every whole double below 2^63 prints exactly; -0 is 0.
+    char TEXT[32];
+    const double WHOLE = std::trunc(SEED);
+    std::snprintf(TEXT, sizeof TEXT, "%.0f", WHOLE == 0.0 ? 0.0 : WHOLE);
+    return TEXT;
+}
+
+std::string PAGEQUERY(const PAGEOPTIONS& OPTIONS) {
+    std::string QUERY;
+    const auto ADD = [&QUERY](const char* NAME, const std::string& VALUE) {
+        if (!QUERY.empty()) QUERY += '&';
+        QUERY.append(NAME).append(1, '=').append(VALUE);
+    };
+    if (OPTIONS.HASSEED != 0) ADD("seed", PAGESEEDTEXT(OPTIONS.SEED));
+    if (OPTIONS.SPEED != DEFAULTSPEED) ADD("speed", std::to_string(OPTIONS.SPEED));
+    if (OPTIONS.LINGER != DEFAULTLINGER) ADD("linger", std::to_string(OPTIONS.LINGER));
+    if (OPTIONS.STEPS >= 0) ADD("steps", std::to_string(OPTIONS.STEPS));
+    if (OPTIONS.HASSIZE != 0) ADD("size", std::to_string(OPTIONS.WIDTH) + "x" + std::to_string(OPTIONS.HEIGHT));
+    return QUERY;
 }

@@ -21,6 +21,9 @@
 // - TAKEPAGECHANGES lists into RECTS the rectangles of the tiles painted
 //   since the last call (all of them after the start) and returns their
 //   count, at most PAGERECTSMAX.
+// - SETPAGESPEED changes the steps of a frame at NOW, the picture staying
+//   what it is: paced frames from NOW on, or flat out (0) in chunks. A white
+//   pass under way keeps its frames; the next one has the new pace's.
 // - CLOSEPAGERUN lets go of what STARTPAGERUN allocated (the page itself
 //   never does: a picture's module instance goes whole).
 // Main thread only; allocates only in STARTPAGERUN.
@@ -39,12 +42,15 @@ struct PAGERUN {
     double LINGERMS;
     double RESTENDS;   // when the current rest ends, on the caller's clock
     int64_t DUE;       // deadline of the next paced frame, microseconds
+    int32_t WIPEFRAMES;  // the frames of the next white pass
 };
 
 int32_t STARTPAGERUN(PAGERUN& RUN, RUNSTATE& STATE, int32_t SPEED, double LINGERSECONDS, int64_t STEPS, double NOW);
 int32_t RUNPAGEFRAMES(PAGERUN& RUN, RUNSTATE& STATE, double NOW);
 int32_t RUNPAGECHUNK(PAGERUN& RUN, RUNSTATE& STATE, double NOW, int32_t COUNT);
 double PAGEWAITMS(const PAGERUN& RUN, double NOW);
+void SETPAGESPEED(PAGERUN& RUN, int32_t SPEED, double NOW);
+
 int32_t PAGEPICTUREREADY(const PAGERUN& RUN, const RUNSTATE& STATE);
 int32_t TAKEPAGECHANGES(PAGERUN& RUN);
 void CLOSEPAGERUN(PAGERUN& RUN);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "commandanswer.h"
 #include "errorstate.h"
 #include "hackoptions.h"
 #include "processexit.h"
@@ -68,12 +69,8 @@ void STARTWAYLANDSAVER(int ARGC, char** ARGV) {
     static HACKOPTIONS OPTIONS;
     std::string MESSAGE;
     const int32_t VERDICT = PARSEHACKOPTIONS(HACKWAYLAND, ARGC, ARGV, nullptr, OPTIONS, MESSAGE);
-    if (VERDICT == OPTIONSHELP) {
-        std::fputs(HACKUSAGE(HACKWAYLAND), stdout);
-        std::fflush(stdout);
-        ENDPROGRAM(0);
-    }
-    if (VERDICT != OPTIONSRUN) FAILWAYLAND(2, MESSAGE.c_str());
+    if (VERDICT == OPTIONSHELP) ANSWERHELP(HACKWAYLAND);
+    if (VERDICT != OPTIONSRUN) ANSWERBADOPTIONS(HACKWAYLAND, MESSAGE.c_str());
     WAYLANDINFO.WALLPAPER = OPTIONS.WALLPAPER;
     WAYLANDINFO.OUTPUTNAME = OPTIONS.OUTPUTNAME.empty() ? nullptr : OPTIONS.OUTPUTNAME.c_str();
     WAYLANDINFO.HASSEED = OPTIONS.HASSEED;

@@ -39,10 +39,21 @@ void SHOWFRAME() {
     for (;;) SLEEPMS(1000);
 }
 
+// Unpaced: the tiles a slice painted go to the presenter without waiting
+// for it, and it hears of them once until it takes them.
+void PASSCHANGES() {
+    if (PASSDIRTYTILES(HACKINFO.FRAMEDIRTY, HACKINFO.PASSEDTILES) == 0) return;
+    if (HACKINFO.CHANGESSIGNALLED.exchange(-1) != 0) return;
+    char BYTE = 1;
+    while (write(HACKINFO.FRAMEPIPE[1], &BYTE, 1) < 0 && errno == EINTR) {
+    }
+}
+
 [[noreturn]] void DRAWUNPACED(RUNSTATE& STATE, PACEDRUN& RUN) {
     for (;;) {
-        RUNFRAME(STATE, RUN, nullptr);
+        RUNFRAME(STATE, RUN, &HACKINFO.FRAMEDIRTY);
         HACKINFO.STEPSDRAWN.store(RUN.STEPSDONE, std::memory_order_relaxed);
+        PASSCHANGES();
         if (RUN.PHASE == PACEHOLDING) HOLD();
         if (RUN.PHASE == PACERESTING && HACKINFO.LINGER > 0) SLEEPMS(HACKINFO.LINGER * 1000);
     }

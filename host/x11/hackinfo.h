@@ -6,14 +6,22 @@
 // the presenter thread touches the display, the window and the frame.
 // Shared while the threads run, all atomic: ISCLOSING (written once, to -1,
 // by the presenter or the stopper), PRESENTERRUNNING, STEPSDRAWN (the
-// animation's count, for -fps) and the two presenter figures. FRAMEDIRTY
+// animation's count, for -fps), the two presenter figures and
+// UNMARKEDSEGMENT (a segment's maker or a stop marks it, once). FRAMEDIRTY
 // belongs to the animation until it writes to FRAMEPIPE and to the
 // presenter from then until it writes to SHOWNPIPE; the pipes order the two.
+// Unpaced, the animation keeps FRAMEDIRTY and hands its tiles over through
+// PASSEDTILES (PASSDIRTYTILES, TAKEDIRTYTILES: atomic), raising
+// CHANGESSIGNALLED and writing one byte to FRAMEPIPE when it was not
+// raised; the presenter lowers it before it takes the tiles into
+// TAKENDIRTY, so no change waits unsignalled.
 //
 // The record has nothing for its destruction to free: the frame, its scale
 // maps and the shared canvas stay to the end of the process, since the
 // presenter may still be at work while another thread ends it. The frame is
-// replaced only by the presenter itself, when the window's size changes.
+// replaced or given back only by the presenter itself, when the window's
+// size changes: back at the canvas's size, a canvas that goes straight
+// needs none.
 // The X connection closes with the process, or in LETGOOFSERVER before a
 // stop signal ends it.
 #pragma once
@@ -64,6 +72,8 @@ struct HACKINFORECORD {
     int32_t SHOWNPIPE[2];     // the presenter has put it on the window
     DIRTYTILES FRAMEDIRTY;    // what the frame painted: the animation's until FRAMEPIPE, then the presenter's
     DIRTYRECT* RECTS;         // the presenter's list of them
+    uint8_t* PASSEDTILES;     // unpaced: tiles painted and not yet taken, shared
+    DIRTYTILES TAKENDIRTY;    // unpaced: the presenter's tiles taken from them
     int32_t WHOLEDUE;         // -1: the whole window is to be put (Expose, resize)
     int64_t STOPAFTERFRAMES;  // tests: stop the process (SIGSTOP) once this many frames are shown; 0: never
     int64_t FRAMESSHOWN;      // presenter thread
@@ -75,6 +85,8 @@ struct HACKINFORECORD {
     volatile int32_t XERRORCODE;   // last protocol error seen, 0 for none
     volatile int32_t WINDOWGONE;   // -1 once the server says the window is gone
     std::atomic<int32_t> ISCLOSING;
+    std::atomic<int64_t> UNMARKEDSEGMENT;  // 1 + the id of a segment made and not yet marked for removal; 0: none
+    std::atomic<int32_t> CHANGESSIGNALLED;  // unpaced: -1 while a byte on FRAMEPIPE tells of passed tiles
     std::atomic<int32_t> PRESENTERRUNNING;  // -1 once the presenter thread owns the connection
     std::atomic<int64_t> FRAMESPRESENTED;
     std::atomic<int64_t> PRESENTNANOS;  // time spent presenting them

@@ -25,25 +25,17 @@ void DROPSHMIMAGE(XImage* IMAGE, XShmSegmentInfo& INFO) {
     XDestroyImage(IMAGE);
 }
 
-void DROPFRAME() {
-    NAMELOCATION("QZ_XScreenSaverKit", "DROPFRAME");
-    if (HACKINFO.FRAME == nullptr) return;
-    if (HACKINFO.FRAMEINSHM != 0) {
-        DROPSHMIMAGE(HACKINFO.FRAME, HACKINFO.SHMINFO);
-    } else {
-        XDestroyImage(HACKINFO.FRAME);
-    }
-    HACKINFO.FRAME = nullptr;
-    HACKINFO.FRAMEINSHM = 0;
-    delete[] HACKINFO.XMAP;
-    delete[] HACKINFO.YMAP;
-    HACKINFO.XMAP = nullptr;
-    HACKINFO.YMAP = nullptr;
+// The segment goes once both sides have let go of it. Once only: the
+// maker and a stop may both come here.
+void MARKSEGMENT(int SHMID) {
+    int64_t EXPECTED = static_cast<int64_t>(SHMID) + 1;
+    if (HACKINFO.UNMARKEDSEGMENT.compare_exchange_strong(EXPECTED, 0)) shmctl(SHMID, IPC_RMID, nullptr);
 }
 
 // An image whose pixels lie in a shared segment that the server has
-// attached, or null. The segment is marked for removal at once, so it goes
-// when the process goes, however that happens.
+// attached, or null. The segment is marked for removal as soon as the
+// server holds it, so it goes when the process goes, however that happens;
+// until then a stop or a failure marks it (MARKPENDINGSEGMENT).
 XImage* MAKESHMIMAGE(int32_t WIDTH, int32_t HEIGHT, XShmSegmentInfo& INFO) {
     NAMELOCATION("QZ_XScreenSaverKit", "MAKESHMIMAGE");
     ::Display* D = HACKINFO.DISPLAY;
@@ -56,9 +48,10 @@ XImage* MAKESHMIMAGE(int32_t WIDTH, int32_t HEIGHT, XShmSegmentInfo& INFO) {
         XDestroyImage(IMAGE);
         return nullptr;
     }
+    HACKINFO.UNMARKEDSEGMENT.store(static_cast<int64_t>(INFO.shmid) + 1);
     INFO.shmaddr = static_cast<char*>(shmat(INFO.shmid, nullptr, 0));
     if (INFO.shmaddr == reinterpret_cast<char*>(-1)) {
-        shmctl(INFO.shmid, IPC_RMID, nullptr);
+        MARKSEGMENT(INFO.shmid);
         XDestroyImage(IMAGE);
         return nullptr;
     }
@@ -69,7 +62,7 @@ XImage* MAKESHMIMAGE(int32_t WIDTH, int32_t HEIGHT, XShmSegmentInfo& INFO) {
     // The answer to the attach (a server elsewhere refuses it) comes back
     // only with a round trip.
     XSync(D, False);
-    shmctl(INFO.shmid, IPC_RMID, nullptr);
+    MARKSEGMENT(INFO.shmid);
     if (ATTACHED == False || HACKINFO.XERRORCODE != 0) {
         shmdt(INFO.shmaddr);
         IMAGE->data = nullptr;
@@ -94,6 +87,40 @@ XImage* MAKEPLAINIMAGE(int32_t WIDTH, int32_t HEIGHT) {
 }
 
 }  // namespace
+
+int32_t QUERYSHM() {
+    NAMELOCATION("QZ_XScreenSaverKit", "QUERYSHM");
+    // Asked by name first: the extension's own query prints a warning on
+    // standard error when the server lacks it.
+    int OPCODE = 0, EVENT = 0, ERROR = 0;
+    if (XQueryExtension(HACKINFO.DISPLAY, "MIT-SHM", &OPCODE, &EVENT, &ERROR) == False) return 0;
+    int MAJOR = 0, MINOR = 0;
+    Bool PIXMAPS = False;
+    return XShmQueryVersion(HACKINFO.DISPLAY, &MAJOR, &MINOR, &PIXMAPS) != False ? -1 : 0;
+}
+
+void MARKPENDINGSEGMENT() {
+    const int64_t PENDING = HACKINFO.UNMARKEDSEGMENT.load();
+    if (PENDING != 0) MARKSEGMENT(static_cast<int>(PENDING - 1));
+}
+
+void DROPFRAME() {
+    NAMELOCATION("QZ_XScreenSaverKit", "DROPFRAME");
+    HACKINFO.FRAMEWIDTH = 0;
+    HACKINFO.FRAMEHEIGHT = 0;
+    if (HACKINFO.FRAME == nullptr) return;
+    if (HACKINFO.FRAMEINSHM != 0) {
+        DROPSHMIMAGE(HACKINFO.FRAME, HACKINFO.SHMINFO);
+    } else {
+        XDestroyImage(HACKINFO.FRAME);
+    }
+    HACKINFO.FRAME = nullptr;
+    HACKINFO.FRAMEINSHM = 0;
+    delete[] HACKINFO.XMAP;
+    delete[] HACKINFO.YMAP;
+    HACKINFO.XMAP = nullptr;
+    HACKINFO.YMAP = nullptr;
+}
 
 void MAKEFRAME(int32_t WIDTH, int32_t HEIGHT) {
     NAMELOCATION("QZ_XScreenSaverKit", "MAKEFRAME");

@@ -47,6 +47,14 @@ HACKEVENT DESCRIBE(XEvent& EVENT) {
     return DESCRIPTION;
 }
 
+// The canvas goes straight from its shared image when the window has its size.
+int32_t PUTSSTRAIGHT() {
+    return (HACKINFO.CANVASIMAGE != nullptr && HACKINFO.WINDOWWIDTH == HACKINFO.CANVASWIDTH &&
+            HACKINFO.WINDOWHEIGHT == HACKINFO.CANVASHEIGHT)
+               ? -1
+               : 0;
+}
+
 void HANDLEEVENTS() {
     NAMELOCATION("QZ_XScreenSaverKit", "HANDLEEVENTS");
     while (XPending(HACKINFO.DISPLAY) > 0) {
@@ -57,6 +65,9 @@ void HANDLEEVENTS() {
             HACKINFO.WINDOWWIDTH = EVENT.xconfigure.width;
             HACKINFO.WINDOWHEIGHT = EVENT.xconfigure.height;
             HACKINFO.WHOLEDUE = -1;
+            // A frame of a huge window is huge: the canvas going straight
+            // again needs none. Any other size makes its own in its place.
+            if (PUTSSTRAIGHT() != 0) DROPFRAME();
         }
         if (EVENT.type == Expose && EVENT.xexpose.window == HACKINFO.WINDOW) HACKINFO.WHOLEDUE = -1;
         if (EVENTENDSHACK(HACKINFO.ISOWNWINDOW, DESCRIBE(EVENT)) != 0) ENDHACK();
@@ -72,14 +83,6 @@ int WAITMS(CLOCK::time_point NOW, CLOCK::time_point DUE) {
 
 int64_t NOWMICROS() {
     return std::chrono::duration_cast<std::chrono::microseconds>(CLOCK::now().time_since_epoch()).count();
-}
-
-// The canvas goes straight from its shared image when the window has its size.
-int32_t PUTSSTRAIGHT() {
-    return (HACKINFO.CANVASIMAGE != nullptr && HACKINFO.WINDOWWIDTH == HACKINFO.CANVASWIDTH &&
-            HACKINFO.WINDOWHEIGHT == HACKINFO.CANVASHEIGHT)
-               ? -1
-               : 0;
 }
 
 // The window's pixels X0 <= x < X1, Y0 <= y < Y1, from the canvas.
@@ -172,6 +175,22 @@ void PRESENTFRAME() {
     PRESENTRECTS(&WHOLE, 1);
 }
 
+namespace {
+
+// Unpaced: what the animation painted since the last take, if anything;
+// nothing is put, and no round trip made, when it painted nothing.
+void PRESENTCHANGES() {
+    HACKINFO.CHANGESSIGNALLED.store(0);
+    TAKEDIRTYTILES(HACKINFO.PASSEDTILES, HACKINFO.TAKENDIRTY);
+    const int32_t COUNT = LISTDIRTYRECTS(HACKINFO.TAKENDIRTY, HACKINFO.RECTS);
+    if (COUNT == 0) return;
+    FPSFRAME(HACKINFO.FPS, NOWMICROS(), HACKINFO.STEPSDRAWN.load(std::memory_order_relaxed));
+    PRESENTRECTS(HACKINFO.RECTS, COUNT);
+    COUNTSHOWN();
+}
+
+}  // namespace
+
 void PRESENTERTHREAD(void* USERDATA) {
     NAMELOCATION("QZ_XScreenSaverKit", "PRESENTERTHREAD");
     static_cast<void>(USERDATA);
@@ -179,6 +198,9 @@ void PRESENTERTHREAD(void* USERDATA) {
                          {HACKINFO.LETGOPIPE[0], POLLIN, 0},
                          {HACKINFO.FRAMEPIPE[0], POLLIN, 0}};
     const std::chrono::microseconds INTERVAL{HACKINFO.DELAY};
+    // Unpaced: changes have been signalled, to be put at DUE, no sooner
+    // than an interval after the last frame put.
+    int32_t CHANGESDUE = 0;
     CLOCK::time_point DUE = CLOCK::now();
     HACKINFO.WHOLEDUE = -1;
     for (;;) {
@@ -188,30 +210,35 @@ void PRESENTERTHREAD(void* USERDATA) {
             PRESENTFRAME();
         }
         CLOCK::time_point NOW = CLOCK::now();
-        if (HACKINFO.SPEED == 0 && NOW >= DUE) {
-            // Unpaced: the whole canvas at the frame rate, whatever it holds.
-            FPSFRAME(HACKINFO.FPS, NOWMICROS(), HACKINFO.STEPSDRAWN.load(std::memory_order_relaxed));
-            PRESENTFRAME();
-            COUNTSHOWN();
+        if (CHANGESDUE != 0 && NOW >= DUE) {
+            CHANGESDUE = 0;
+            PRESENTCHANGES();
             DUE += INTERVAL;
-            // After a stall, the next frame is one interval away, not a burst.
+            // After a stall or a time at rest, the next frame is one
+            // interval after this one, not a burst.
             if (DUE < NOW) DUE = NOW + INTERVAL;
             NOW = CLOCK::now();
         }
         // A round trip may have brought events in that the socket no longer
         // shows: they are handled before any wait.
         if (XEventsQueued(HACKINFO.DISPLAY, QueuedAlready) > 0) continue;
-        // Asleep until the next frame, an event or a stop signal. A broken
-        // connection wakes it too, and the X library then reports it.
+        // Asleep until the next frame, an event or a stop signal: at rest,
+        // for as long as it rests. A broken connection wakes it too, and
+        // the X library then reports it.
         for (pollfd& WATCH : WATCHED) WATCH.revents = 0;
-        const int READY = poll(WATCHED, 3, HACKINFO.SPEED == 0 ? WAITMS(NOW, DUE) : -1);
+        WATCHED[2].events = CHANGESDUE != 0 ? 0 : POLLIN;
+        const int READY = poll(WATCHED, 3, CHANGESDUE != 0 ? WAITMS(NOW, DUE) : -1);
         if (READY < 0 && errno != EINTR) FAILHACK(1, "cannot wait for the X server");
         if (READY <= 0) continue;
         if (WATCHED[1].revents != 0) LETGOOFSERVER();
         if (WATCHED[2].revents != 0) {
-            // Paced: the frame the animation has drawn, then its turn again.
             char BYTE = 0;
             if (read(HACKINFO.FRAMEPIPE[0], &BYTE, 1) != 1) continue;
+            if (HACKINFO.SPEED == 0) {
+                CHANGESDUE = -1;
+                continue;
+            }
+            // Paced: the frame the animation has drawn, then its turn again.
             const int32_t COUNT = LISTDIRTYRECTS(HACKINFO.FRAMEDIRTY, HACKINFO.RECTS);
             FPSFRAME(HACKINFO.FPS, NOWMICROS(), HACKINFO.STEPSDRAWN.load(std::memory_order_relaxed));
             PRESENTRECTS(HACKINFO.RECTS, COUNT);

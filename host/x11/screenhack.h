@@ -20,8 +20,9 @@
 //
 // PRESENTERTHREAD owns the connection once it runs. Paced, it puts onto the
 // window what each frame painted (PRESENTRECTS) and nothing while the
-// picture rests; unpaced, the whole canvas every DELAY microseconds
-// (PRESENTFRAME). After an Expose or a resize it puts the whole window.
+// picture rests; unpaced, what the animation painted since the last frame,
+// at most once every DELAY microseconds, and nothing, asleep, while
+// nothing changes. After an Expose or a resize it puts the whole window.
 // The canvas is scaled when the window's size differs from the canvas's.
 // It reads the window's events: an event that ends velmora
 // (EVENTENDSHACK) or the window found gone raises HACKINFO.ISCLOSING and
@@ -36,6 +37,17 @@
 // at line 71 of QZ_XScreenSaverKit::MAKEHACKCANVAS: the abort report, exit
 // code 1. Main thread,
 // once, before the presenter starts.
+//
+// DROPFRAME gives the frame, its shared segment and its scale maps back;
+// the next put that needs a frame makes one again. Presenter thread.
+//
+// MARKPENDINGSEGMENT marks for removal a shared segment that MAKESHMIMAGE
+// has made and not yet marked, while the server is still to attach it:
+// the stop signals and FAILHACK call it, so that a process that ends then
+// leaves no segment behind. Any thread.
+//
+// QUERYSHM: -1 when the server offers MIT-SHM, else 0; asked quietly, with
+// no warning from the X library on a server without it.
 //
 // MAKEFRAME gives the frame into which the presenter copies the picture
 // when it cannot put the canvas straight (another size, another pixel
@@ -68,8 +80,11 @@ void PRESENTERTHREAD(void* USERDATA);
 void PRESENTFRAME();
 void PRESENTRECTS(const DIRTYRECT* RECTS, int32_t COUNT);
 [[noreturn]] void LETGOOFSERVER();
+int32_t QUERYSHM();
 void MAKEHACKCANVAS();
 void MAKEFRAME(int32_t WIDTH, int32_t HEIGHT);
+void DROPFRAME();
+void MARKPENDINGSEGMENT();
 void INSTALLXERRORHANDLERS();
 void INSTALLSTOPSIGNALS();
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "clockseed.h"
+#include "commandanswer.h"
 
 #include "errorstate.h"
 #include "hackinfo.h"
@@ -21,12 +22,8 @@ void STARTSCREENHACK(int ARGC, char** ARGV) {
     HACKOPTIONS OPTIONS;
     std::string MESSAGE;
     const int32_t VERDICT = PARSEHACKOPTIONS(HACKX11, ARGC, ARGV, std::getenv("XSCREENSAVER_WINDOW"), OPTIONS, MESSAGE);
-    if (VERDICT == OPTIONSHELP) {
-        std::fputs(HACKUSAGE(HACKX11), stdout);
-        std::fflush(stdout);
-        ENDPROGRAM(0);
-    }
-    if (VERDICT != OPTIONSRUN) FAILHACK(2, MESSAGE.c_str());
+    if (VERDICT == OPTIONSHELP) ANSWERHELP(HACKX11);
+    if (VERDICT != OPTIONSRUN) ANSWERBADOPTIONS(HACKX11, MESSAGE.c_str());
     // No draw has been made yet. Without -seed, a clock finer than whole
     // seconds and the process id: two heads started together differ.
     if (OPTIONS.HASSEED != 0) {
@@ -54,15 +51,21 @@ void STARTSCREENHACK(int ARGC, char** ARGV) {
     OPENHACKWINDOW(OPTIONS.WHERE, OPTIONS.WINDOWID, OPTIONS.WINDOWFROM.c_str(), OPTIONS.WIDTH, OPTIONS.HEIGHT,
                    OPTIONS.VISUALKIND, OPTIONS.VISUALID);
 
-    int MAJOR = 0, MINOR = 0;
-    Bool PIXMAPS = False;
-    HACKINFO.HASSHM = XShmQueryVersion(HACKINFO.DISPLAY, &MAJOR, &MINOR, &PIXMAPS) != False ? -1 : 0;
+    HACKINFO.HASSHM = QUERYSHM();
     MAKEHACKCANVAS();
     if (OPENDIRTYTILES(HACKINFO.FRAMEDIRTY, HACKINFO.CANVASWIDTH, HACKINFO.CANVASHEIGHT) != 0) {
         FAILHACK(1, "no memory for the list of what each frame paints");
     }
     HACKINFO.RECTS = new (std::nothrow) DIRTYRECT[static_cast<size_t>(DIRTYRECTSMAX(HACKINFO.FRAMEDIRTY))];
     if (HACKINFO.RECTS == nullptr) FAILHACK(1, "no memory for the list of what each frame paints");
+    if (HACKINFO.SPEED == 0) {
+        const DIRTYTILES& GRID = HACKINFO.FRAMEDIRTY;
+        HACKINFO.PASSEDTILES = new (std::nothrow) uint8_t[static_cast<size_t>(GRID.COLUMNS) * GRID.ROWS]();
+        if (HACKINFO.PASSEDTILES == nullptr ||
+            OPENDIRTYTILES(HACKINFO.TAKENDIRTY, HACKINFO.CANVASWIDTH, HACKINFO.CANVASHEIGHT) != 0) {
+            FAILHACK(1, "no memory for the list of what each frame paints");
+        }
+    }
     if (HACKINFO.SHOWFPS != 0) HACKINFO.FONT = XLoadQueryFont(HACKINFO.DISPLAY, "fixed");
     if (HACKINFO.FONT != nullptr) XSetFont(HACKINFO.DISPLAY, HACKINFO.GC, HACKINFO.FONT->fid);
     XFlush(HACKINFO.DISPLAY);

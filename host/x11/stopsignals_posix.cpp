@@ -39,6 +39,7 @@ void STOPPERTHREAD(void* USERDATA) {
     int SIGNAL = 0;
     while (sigwait(&STOPS, &SIGNAL) != 0) {
     }
+    MARKPENDINGSEGMENT();
     HACKINFO.ISCLOSING.store(-1);
     if (HACKINFO.PRESENTERRUNNING.load() != 0) {
         const char BYTE = 1;

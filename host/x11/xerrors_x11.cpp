@@ -43,6 +43,7 @@ void INSTALLXERRORHANDLERS() {
 
 void FAILHACK(int32_t CODE, const char* TEXT) {
     NAMELOCATION("QZ_XScreenSaverKit", "FAILHACK");
+    MARKPENDINGSEGMENT();
     char LINE[512];
     const int LENGTH = std::snprintf(LINE, sizeof LINE, "velmora: %s\n", TEXT);
     if (LENGTH > 0) WRITESTANDARDERROR(LINE, std::strlen(LINE));

@@ -2,7 +2,7 @@
 // same canvas must give the same canvas, word for word, and the same run
 // state, variable for variable and record for record. Every way of drawing a
 // stroke is held to it: the points listed and blended by each listing of the
-// build (AVX2 and SSE2, or plain C++ and NEON),
+// build (AVX2 and SSE2, or plain C++ and NEON or SIMD128),
 // the weight-0 points skipped on an all-opaque canvas or visited (the flag
 // taken away), and a canvas with translucent words, which the stroke makes
 // opaque.

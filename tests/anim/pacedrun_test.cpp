@@ -191,4 +191,31 @@ TEST(DirtyTiles, StrokesOffTheCanvasMarkNothingAndEdgesAreCut) {
     delete[] DIRTY.MARKS;
 }
 
+// Tiles handed from a drawing thread to a presenting one: what was passed
+// is taken once, merged with what the taker held, and nothing is passed
+// twice; a grid with nothing marked passes nothing.
+TEST(DirtyTiles, PassedTilesAreTakenOnce) {
+    DIRTYTILES DRAWN{}, TAKEN{};
+    ASSERT_EQ(OPENDIRTYTILES(DRAWN, 200, 130), 0);
+    ASSERT_EQ(OPENDIRTYTILES(TAKEN, 200, 130), 0);
+    std::vector<uint8_t> SHARED(static_cast<size_t>(DRAWN.COLUMNS * DRAWN.ROWS), 0);
+    std::vector<DIRTYRECT> RECTS(static_cast<size_t>(DIRTYRECTSMAX(TAKEN)));
+    EXPECT_EQ(PASSDIRTYTILES(DRAWN, SHARED.data()), 0);
+    MARKROWS(DRAWN, 0, 10);
+    EXPECT_EQ(PASSDIRTYTILES(DRAWN, SHARED.data()), -1);
+    EXPECT_EQ(PASSDIRTYTILES(DRAWN, SHARED.data()), 0) << "passing clears the drawing side's grid";
+    MARKROWS(DRAWN, 129, 129);
+    EXPECT_EQ(PASSDIRTYTILES(DRAWN, SHARED.data()), -1);
+    TAKEDIRTYTILES(SHARED.data(), TAKEN);
+    ASSERT_EQ(LISTDIRTYRECTS(TAKEN, RECTS.data()), 2);
+    EXPECT_EQ(RECTS[0].Y, 0);
+    EXPECT_EQ(RECTS[0].WIDTH, 200);
+    EXPECT_EQ(RECTS[1].Y, 128);
+    EXPECT_EQ(RECTS[1].HEIGHT, 2);
+    TAKEDIRTYTILES(SHARED.data(), TAKEN);
+    EXPECT_EQ(LISTDIRTYRECTS(TAKEN, RECTS.data()), 0) << "a tile is taken once";
+    delete[] DRAWN.MARKS;
+    delete[] TAKEN.MARKS;
+}
+
 }  // namespace

@@ -1,6 +1,6 @@
 // The listing of a stroke's on-canvas points, by each listing of the build
 // (SSE2 and AVX2 in the x86-64 core; plain C++, and NEON on arm64, in the
-// portable one), against
+// portable one; plain C++ and SIMD128 in WebAssembly), against
 // the point-by-point rule of the plain stroke: nearest of C x cos + X and
 // of C x sin + Y, then the canvas's inside test.
 #include <gtest/gtest.h>

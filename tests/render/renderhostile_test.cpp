@@ -1,10 +1,10 @@
 // The real renderer against a caller who does everything wrong: standard
 // descriptors closed, counts past every limit, every signal that can be
 // caught, output into pipes without a reader, onto a full device and past
-// the file size limit, another user's file in a sticky folder, a name that
-// asks for another format. One table: each run either ends cleanly with one
-// line, or puts the whole picture in place; the old picture is never lost
-// and no temporary file is left behind.
+// the file size limit, another user's file or link in a sticky folder, a
+// name that asks for another format. One table: each run either ends
+// cleanly with one line, or puts the whole picture in place; the old
+// picture is never lost and no temporary file is left behind.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -44,8 +44,11 @@ struct HOSTILECASE {
     int32_t NULLDESCRIPTORS; // -1: at the stop, descriptors 0, 1 and 2 are /dev/null
     ENDING END;
     std::string ERR;
-    char TARGETAFTER;  // 'o' the old picture, 'n' the new one
+    char TARGETAFTER;  // 'o' the old picture, 'n' the new one, 'l' the link that DANGLINGLINK made
 };
+
+// A link to nothing, left as it is by a refused run.
+const std::string DANGLINGTO = "none.bmp";
 
 std::string WITHTARGET(std::string TEXT, const std::string& TARGET) {
     for (size_t AT = TEXT.find('@'); AT != std::string::npos; AT = TEXT.find('@', AT + TARGET.size())) {
@@ -89,6 +92,11 @@ std::vector<HOSTILECASE> HOSTILECASES() {
          'n'},
         {"--help onto a full device", {"--help"}, "pic.bmp", "exec >/dev/full;", "", 0, nullptr, 0, -1, 0, 0, {'e', 2},
          "velmora-render: cannot write the help text to standard output: No space left on device\n", 'o'},
+        {"--help into a pipe without a reader", {"--help"}, "pic.bmp", "", "", 1, nullptr, 0, -1, 0, 0, {'e', 2},
+         "velmora-render: cannot write the help text to standard output: Broken pipe\n", 'o'},
+        // Standard error is the pipe: the line is lost, the exit code stays.
+        {"a bad option into a pipe without a reader", {"--bogus"}, "pic.bmp", "", "", 2, nullptr, 0, -1, 0, 0,
+         {'e', 2}, "", 'o'},
         {"the result line into a pipe without a reader", PICTURE, "pic.bmp", "", "", 1, nullptr, 0, -1, 0, 0, {'e', 2},
          "velmora-render: cannot write the result line to standard output: Broken pipe (@ is written)\n", 'n'},
         // A progress line comes once a second has passed: the run is held at
@@ -99,18 +107,28 @@ std::vector<HOSTILECASE> HOSTILECASES() {
         {"past the file size limit", PICTURE, "pic.bmp", "ulimit -f 4;", "", 0, nullptr, 0, -1, 0, 0, {'e', 2},
          "velmora-render: cannot write @: File too large\n", 'o'},
     };
-    const struct {
+    struct NAMEDSIGNAL {
         int SIGNAL;
-        const char* NAME;
-    } SIGNALS[] = {{SIGINT, "SIGINT"},   {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"},   {SIGQUIT, "SIGQUIT"},
-                   {SIGUSR1, "SIGUSR1"}, {SIGUSR2, "SIGUSR2"}, {SIGALRM, "SIGALRM"}, {SIGXCPU, "SIGXCPU"},
-                   {SIGVTALRM, "SIGVTALRM"}};
+        std::string NAME;
+    };
+    // Every signal whose default action ends the process and that can be
+    // caught, but the faults and the two ignored, SIGPIPE and SIGXFSZ.
+    std::vector<NAMEDSIGNAL> SIGNALS = {
+        {SIGINT, "SIGINT"},       {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"},   {SIGQUIT, "SIGQUIT"},
+        {SIGUSR1, "SIGUSR1"},     {SIGUSR2, "SIGUSR2"}, {SIGALRM, "SIGALRM"}, {SIGXCPU, "SIGXCPU"},
+        {SIGVTALRM, "SIGVTALRM"}, {SIGPROF, "SIGPROF"}, {SIGIO, "SIGIO"},     {SIGSYS, "SIGSYS"},
+        {SIGTRAP, "SIGTRAP"},     {SIGPWR, "SIGPWR"},   {SIGSTKFLT, "SIGSTKFLT"}};
+    for (int SIGNAL = SIGRTMIN; SIGNAL <= SIGRTMAX; ++SIGNAL) {
+        const std::string NAME = SIGNAL == SIGRTMIN   ? std::string("SIGRTMIN")
+                                 : SIGNAL == SIGRTMAX ? std::string("SIGRTMAX")
+                                                      : "SIGRTMIN+" + std::to_string(SIGNAL - SIGRTMIN);
+        SIGNALS.push_back({SIGNAL, NAME});
+    }
     for (const auto& SIGNAL : SIGNALS) {
         for (const char* POINT : {"steps", "write"}) {
-            CASES.push_back({std::string(SIGNAL.NAME) + " at " + POINT, PICTURE, "pic.bmp", "", "", 0, POINT,
-                             SIGNAL.SIGNAL, std::string(POINT) == "steps" ? 0 : 54, 0, 0, {'k', SIGNAL.SIGNAL},
-                             std::string("velmora-render: interrupted by ") + SIGNAL.NAME + ", @ left as it was\n",
-                             'o'});
+            CASES.push_back({SIGNAL.NAME + " at " + POINT, PICTURE, "pic.bmp", "", "", 0, POINT, SIGNAL.SIGNAL,
+                             std::string(POINT) == "steps" ? 0 : 54, 0, 0, {'k', SIGNAL.SIGNAL},
+                             "velmora-render: interrupted by " + SIGNAL.NAME + ", @ left as it was\n", 'o'});
         }
     }
     return CASES;
@@ -208,10 +226,16 @@ protected:
         EXPECT_EQ(END.KIND, CASE.END.KIND);
         EXPECT_EQ(END.CODE, CASE.END.CODE);
         EXPECT_EQ(READ(ROOT + "/run.err"), WITHTARGET(CASE.ERR, TARGET));
-        const std::string AFTER = READ(TARGET);
-        EXPECT_TRUE(AFTER == (CASE.TARGETAFTER == 'o' ? OLDPICTURE : REFERENCE))
-            << (CASE.TARGETAFTER == 'o' ? "the old picture is lost" : "not the whole new picture") << ": "
-            << AFTER.size() << " bytes";
+        if (CASE.TARGETAFTER == 'l') {
+            char LINK[256] = {};
+            EXPECT_GT(readlink(TARGET.c_str(), LINK, sizeof LINK - 1), 0) << "the link is gone";
+            EXPECT_EQ(std::string(LINK), DANGLINGTO);
+        } else {
+            const std::string AFTER = READ(TARGET);
+            EXPECT_TRUE(AFTER == (CASE.TARGETAFTER == 'o' ? OLDPICTURE : REFERENCE))
+                << (CASE.TARGETAFTER == 'o' ? "the old picture is lost" : "not the whole new picture") << ": "
+                << AFTER.size() << " bytes";
+        }
         EXPECT_EQ(TEMPFILE(FOLDER), "");
         EXPECT_EQ(LEFTOVERS(FOLDER), CASE.TARGETNAME + "\n");
         unlink(TARGET.c_str());
@@ -248,6 +272,14 @@ TEST_F(RenderHostileRun, AnotherUsersFileInAStickyFolderIsRefusedBeforeDrawing) 
                            "velmora-render: cannot write @: Operation not permitted (it belongs to another user, in a"
                            " sticky folder where only a file's owner may replace it)\n", 'o'};
     RUNCASE(REFUSED, STICKY, PICTUREBYTES);
+    // The link itself is the entry that rename would replace, whether or
+    // not it leads anywhere.
+    HOSTILECASE LINK = REFUSED;
+    LINK.NAME = "another user's link to nothing";
+    LINK.SHELL = "rm -f '" + TARGET + "'; ln -s " + DANGLINGTO + " '" + TARGET + "'; chown -h " +
+                 std::to_string(OTHER) + " '" + TARGET + "';";
+    LINK.TARGETAFTER = 'l';
+    RUNCASE(LINK, STICKY, PICTUREBYTES);
     HOSTILECASE OWN = REFUSED;
     OWN.NAME = "the user's own file";
     OWN.SHELL = "chown " + std::to_string(RUNNER) + " '" + TARGET + "';";

@@ -6,6 +6,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <ostream>
 #include <string>
@@ -164,7 +165,14 @@ TEST(NumberParsing, IgnoresTheLocalesDecimalPoint) {
     for (const char* NAME : NAMES) {
         if ((SET = std::setlocale(LC_ALL, NAME)) != nullptr) break;
     }
-    if (SET == nullptr) GTEST_SKIP() << "no de_DE locale installed";
+    if (SET == nullptr) {
+#ifndef _WIN32
+        // The test command has tools/install-deps.sh make the locale: there
+        // its absence is a failure, not a reason to skip.
+        if (std::getenv("VELMORA_REQUIRE_DECIMALCOMMA") != nullptr) FAIL() << "no de_DE locale installed";
+#endif
+        GTEST_SKIP() << "no de_DE locale installed";
+    }
     ASSERT_STREQ(std::localeconv()->decimal_point, ",");
     for (const NUMBERCASE& CASE : NUMBERCASES) {
         EXPECT_TRUE(SAMENUMBER(PARSENUMBER(CASE.TEXT), CASE.VALUE)) << '"' << CASE.TEXT << '"';

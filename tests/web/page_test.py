@@ -11,12 +11,19 @@ prints PASS or FAIL; the exit code is 0 when every case passes.
   page puts the SHA-256 of the BMP file it saves into #picture-sha256, read
   through --dump-dom under a virtual time budget; it must be the hash of
   velmora-render's file for the same seed, size and steps.
-- Bad parameters and canvases the browser cannot have: the one-line message.
+- Bad parameters (a bad value, a name given twice, a NUL anywhere) and
+  canvases the browser cannot have: the one-line message. A tagged link
+  (utm_source, fbclid) shows the picture, the help text naming the tags.
 - In real time through the DevTools protocol (frames at 60 a second): the
   page at its defaults fills the window in device pixels, draws and goes on
   drawing; the paced page holds velmora-render's picture after its steps; a
   new window size makes a new picture; full screen ends on a key and on a
-  pointer movement beyond a few pixels, not on a smaller one.
+  pointer movement beyond a few pixels, not on a smaller one. The help text
+  names every parameter with its range and default, opens and closes by
+  keyboard and by a click outside it; the bar's settings change the address
+  at once, the speed the picture on the screen at once, seed and linger the
+  next picture; the link to the picture on the screen opens the same
+  picture (velmora-render's hash), and "Copy link" copies it or selects it.
 
 Every wait is a deadline for a condition; every browser's whole process
 group is ended.
@@ -68,8 +75,14 @@ BADADDRESSES = [
     ("steps=1e3", "bad steps=1e3: want a whole number"),
     ("size=0x5", "bad size=0x5: want WxH"),
     ("size=40000x30000", "too large for a BMP file"),
-    ("sed=5", 'unknown parameter "sed"'),
     ("seed=1&seed=2", "parameter seed given twice"),
+    ("utm_source=mail&size=64x48&size=64x48", "parameter size given twice"),
+    # A NUL in a value, in a known name and in an unknown one: no C string
+    # cuts them short.
+    ("seed=1%002", "parameter seed=1?2 holds a NUL character"),
+    ("speed=%00", "parameter speed=? holds a NUL character"),
+    ("se%00ed=1", "parameter se?ed=1 holds a NUL character"),
+    ("utm_source=a%00b&seed=3", "parameter utm_source=a?b holds a NUL character"),
     ("size=25000x25000&steps=1", "no memory in this browser for a 25000x25000 canvas"),
     ("size=70000x2&steps=1", "this browser cannot show a 70000x2 canvas"),
 ]
@@ -154,6 +167,26 @@ def check_exactness(render, base, cases, how):
         wanted = rendered_sha256(render, seed, size, steps)
         message = element_text(dom, "div", "message")
         report(name, got == wanted, "page %r, velmora-render %s, message %r" % (got, wanted, message))
+
+
+# Links as mail and chat services pass them on: the picture all the same.
+TAGGED = [
+    ("seed=5&size=320x240&steps=6000&speed=0&utm_source=mail&utm_medium=email", ("5", "320x240", 6000),
+     "utm_source, utm_medium"),
+    ("fbclid=IwAR0xyz&seed=-7.5&steps=2000&size=97x61&speed=0&Seed=3&fbclid=again", ("-7.5", "97x61", 2000),
+     "fbclid, Seed"),
+]
+
+
+def check_tagged(render, base):
+    for query, (seed, size, steps), ignored in TAGGED:
+        dom = dump_dom(base + "?" + query)
+        got = element_text(dom, "output", "picture-sha256")
+        wanted = rendered_sha256(render, seed, size, steps)
+        note = html_text(element_text(dom, "p", "ignored") or "")
+        report("tagged link ?" + query + ": the picture, the tags named in the help",
+               got == wanted and ignored + "." in note,
+               "page %r, velmora-render %s, note %r, message %r" % (got, wanted, note, element_text(dom, "div", "message")))
 
 
 def check_bad_addresses(base):
@@ -337,6 +370,128 @@ def check_fullscreen(page):
            "still full screen")
 
 
+# The help text names each parameter with its range and default, the kiosk
+# mode and the wallpaper.
+HELPSAYS = [
+    ("seed=S", ["|S| < 2^63", "default: a random seed for every picture"]),
+    ("speed=N", ["0 to 1000001", "0 drawing flat out", "default 600"]),
+    ("linger=T", ["0 to 60", "default 2"]),
+    ("steps=N", ["0 to 922337203685477580", "default: draws for ever"]),
+    ("size=WxH", ["1073741810", "default: the window's size in device pixels"]),
+    ("--kiosk", []),
+    ("wallpaper", []),
+]
+
+HELPSHOWN = "!document.getElementById('helpshade').hidden"
+FOCUSED = "document.activeElement && document.activeElement.id"
+LINK = "document.getElementById('link').href"
+HASH = "document.getElementById('picture-sha256').textContent"
+
+
+def key(page, name, code, vk, text=None):
+    extra = {} if text is None else {"text": text}
+    page.send("Input.dispatchKeyEvent", type="keyDown", key=name, code=code, windowsVirtualKeyCode=vk, **extra)
+    page.send("Input.dispatchKeyEvent", type="keyUp", key=name, code=code, windowsVirtualKeyCode=vk)
+
+
+def query_of(url):
+    return urllib.parse.urlsplit(url).query
+
+
+def check_help(page):
+    said = page.evaluate("document.getElementById('help').textContent.replace(/\\s+/g, ' ')")
+    for name, parts in HELPSAYS:
+        report("the help text names " + name + (" with its range and default" if parts else ""),
+               name in said and all(part in said for part in parts), "help text %r" % said[:200])
+    # By keyboard: the focus on "?", Enter opens, Escape closes and gives the
+    # focus back; opened again, a click outside closes it.
+    page.evaluate("document.getElementById('helpbutton').focus()")
+    key(page, "Enter", "Enter", 13, "\r")
+    opened = deadline_wait(lambda: page.evaluate(HELPSHOWN) and page.evaluate(FOCUSED) == "help", 5)
+    key(page, "Escape", "Escape", 27)
+    closed = deadline_wait(lambda: not page.evaluate(HELPSHOWN), 5)
+    report("the help opens on Enter at \"?\" and closes on Escape, the focus back on \"?\"",
+           bool(opened) and bool(closed) and page.evaluate(FOCUSED) == "helpbutton",
+           "opened %s, closed %s, focus on %r" % (opened, closed, page.evaluate(FOCUSED)))
+    key(page, " ", "Space", 32, " ")
+    opened = deadline_wait(lambda: page.evaluate(HELPSHOWN), 5)
+    page.mouse("mouseMoved", 3, 3)
+    page.mouse("mousePressed", 3, 3, "left")
+    page.mouse("mouseReleased", 3, 3, "left")
+    closed = deadline_wait(lambda: not page.evaluate(HELPSHOWN), 5)
+    report("the help opens on Space and closes on a click outside it", bool(opened) and bool(closed),
+           "opened %s, closed %s" % (opened, closed))
+
+
+def check_bar(render, base):
+    with tempfile.TemporaryDirectory() as profile:
+        page = DevTools(profile, 1000, 700, "1")
+        try:
+            page.open(address(base, size="320x240", linger="5"))
+            first = deadline_wait(lambda: query_of(page.evaluate(LINK)), 30)
+            check_help(page)
+
+            # The seed typed and Enter pressed; linger chosen; flat out.
+            page.evaluate("(() => { const s = document.getElementById('seed'); s.focus(); s.select(); })()")
+            page.send("Input.insertText", text="77")
+            key(page, "Enter", "Enter", 13, "\r")
+            typed = deadline_wait(lambda: page.evaluate("location.search") == "?seed=77&linger=5&size=320x240", 5)
+            report("a seed typed into the bar goes into the address, not into the picture on the screen",
+                   bool(typed) and page.evaluate(LINK).endswith("?" + first) and not first.startswith("seed=77&"),
+                   "address %r, link %r" % (page.evaluate("location.search"), page.evaluate(LINK)))
+            page.evaluate("(() => { const l = document.getElementById('linger'); l.value = '0';"
+                          " l.dispatchEvent(new Event('change')); })()")
+            page.evaluate("document.getElementById('flatout').click()")
+            wanted = "seed=77&speed=0&linger=0&size=320x240"
+            address_now = page.evaluate("location.search")
+            link_now = query_of(page.evaluate(LINK))
+            report("flat out and linger go into the address; the speed into the picture on the screen at once",
+                   address_now == "?" + wanted and link_now == first.replace("&linger=5", "&speed=0&linger=5"),
+                   "address %r, link %r, first link %r" % (address_now, link_now, first))
+            page.evaluate("document.getElementById('newpicture').click()")
+            nextlink = deadline_wait(lambda: (lambda q: q if q == wanted else None)(query_of(page.evaluate(LINK))), 10)
+            report("the next picture has the settings", nextlink == wanted, "link %r" % page.evaluate(LINK))
+            page.open(page.evaluate("location.href"))
+            shown = deadline_wait(lambda: page.evaluate(
+                "[document.getElementById('seed').value, document.getElementById('flatout').checked,"
+                " document.getElementById('linger').value, document.getElementById('speedshown').textContent]"), 30)
+            report("a reload keeps the settings", shown == ["77", True, "0", "flat out"], "controls %r" % (shown,))
+
+            # The speed changed while the picture runs, paced to flat out
+            # and back and again: velmora-render's picture all the same.
+            page.open(address(base, seed=9, size="320x240", steps=400000))
+            deadline_wait(lambda: query_of(page.evaluate(LINK)), 30)
+            for checked in ("true", "false", "true"):
+                page.evaluate("(() => { const f = document.getElementById('flatout'); if (f.checked !== %s) f.click();"
+                              " return new Promise(r => setTimeout(r, 100)); })()" % checked)
+            hashed = deadline_wait(lambda: page.evaluate(HASH), 60)
+            wanted = rendered_sha256(render, "9", "320x240", 400000)
+            report("the speed changed while the picture runs, paced and flat out: velmora-render's picture",
+                   hashed == wanted, "page %r, velmora-render %s, link %r" % (hashed, wanted, page.evaluate(LINK)))
+
+            # The link of a picture with a seed of the page's own choosing
+            # opens that picture; Copy link copies it or selects it.
+            page.open(address(base, size="320x240", steps=6000, speed=0, utm_source="mail"))
+            hashed = deadline_wait(lambda: page.evaluate(HASH), 30)
+            linked = page.evaluate(LINK)
+            seed = urllib.parse.parse_qs(query_of(linked)).get("seed", [""])[0]
+            dom = dump_dom(linked)
+            opened = element_text(dom, "output", "picture-sha256")
+            wanted = rendered_sha256(render, seed, "320x240", 6000) if seed else None
+            report("the link to the picture on the screen opens the same picture",
+                   seed != "" and hashed == wanted and opened == wanted
+                   and query_of(linked) == "seed=%s&speed=0&steps=6000&size=320x240" % seed,
+                   "link %r: page %r, opened %r, velmora-render %r" % (linked, hashed, opened, wanted))
+            page.evaluate("document.getElementById('copylink').click()")
+            said = deadline_wait(lambda: page.evaluate("document.getElementById('note').textContent"), 5)
+            selected = page.evaluate("window.getSelection().toString()")
+            report("Copy link copies the link or selects it", said == "link copied" or
+                   (said and said.startswith("selected") and selected == linked),
+                   "note %r, selection %r" % (said, selected))
+        finally:
+            page.close()
+
+
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, *args):
         pass
@@ -361,7 +516,9 @@ def main(argv):
         check_exactness(render, base, EXACTNESS, "http")
         check_exactness(render, "file://" + urllib.parse.quote(page), FROMFILE, "file")
         check_bad_addresses(base)
+        check_tagged(render, base)
         check_real_time(render, base, screenshot)
+        check_bar(render, base)
     finally:
         server.shutdown()
     print("%d failed" % len(FAILURES) if FAILURES else "all passed")

@@ -120,6 +120,43 @@ TEST(PageRun, FlatOutChunksHoldRendersPicture) {
     }
 }
 
+// The speed changed while the picture runs, paced to flat out and back, in
+// the middle of a white pass too: frames from the change on at the new pace,
+// the pass keeping its frames, and the same picture in the end.
+TEST(PageRun, SpeedChangedMidwayKeepsThePaceOfTheChangeAndRendersPicture) {
+    constexpr int64_t STEPS = CYCLESTEPS + 10000;
+    const std::vector<uint32_t> WANTED = RENDERED(8, STEPS);
+    PAGERUN RUN;
+    RUNSTATE& STATE = STARTPAGE(RUN, 8, 1000, 0, STEPS, 0);
+    EXPECT_EQ(RUN.PACE.STEPSDONE, 1000);
+    SETPAGESPEED(RUN, 3000, 5);
+    // Due 20 ms after the change, not on the old deadline.
+    EXPECT_EQ(RUNPAGEFRAMES(RUN, STATE, 24), PACEDRAWING);
+    EXPECT_EQ(RUN.PACE.STEPSDONE, 1000);
+    EXPECT_EQ(RUNPAGEFRAMES(RUN, STATE, 25), PACEDRAWING);
+    EXPECT_EQ(RUN.PACE.STEPSDONE, 4000);
+    SETPAGESPEED(RUN, 0, 30);
+    int32_t PHASE = PACEDRAWING;
+    while (PHASE == PACEDRAWING) PHASE = RUNPAGECHUNK(RUN, STATE, 30, 400000);
+    EXPECT_EQ(RUN.PACE.STEPSDONE, CYCLESTEPS);
+    // No linger: the next chunk starts the pass, flat out in one frame;
+    // back to paced within it, the pass goes on in the paced frames.
+    SETPAGESPEED(RUN, 600, 30);
+    EXPECT_EQ(RUNPAGEFRAMES(RUN, STATE, 50), PACEWIPING);
+    SETPAGESPEED(RUN, 0, 50);
+    int32_t WIPEFRAMES = 1;
+    while (RUNPAGECHUNK(RUN, STATE, 50, 1000) == PACEWIPING) ++WIPEFRAMES;
+    // The pass's last frame starts the next cycle, drawing.
+    EXPECT_EQ(WIPEFRAMES + 1, PACEDWIPEFRAMES);
+    // The next pass would be one frame: flat out again.
+    EXPECT_EQ(RUN.WIPEFRAMES, 1);
+    while (RUNPAGECHUNK(RUN, STATE, 50, 1000) != PACEHOLDING) {
+    }
+    EXPECT_EQ(RUN.PACE.STEPSDONE, STEPS);
+    EXPECT_TRUE(BLOCKCOPY() == WANTED);
+    CLOSEPAGERUN(RUN);
+}
+
 // Every pixel that a frame changes lies in a rectangle the page copies.
 TEST(PageRun, ChangedRectanglesHoldEveryChangedPixel) {
     PAGERUN RUN;

@@ -53,9 +53,10 @@ send_harmless_input() {
 }
 
 # The case traced with Wine's relay and class channels: the class as it is
-# registered (its style, and no background brush), and the pointer taken
-# off the screen once, before the window is made. The relay trace is set up
-# for that run only.
+# registered (its style, and no background brush), the pointer taken off
+# the screen once, before the window is made, and the presenting timer's
+# rate, as the preview test checks it (check_presenting). The relay trace
+# is set up for that run only; its lines begin with a timestamp.
 TRACED="/s|keydown Alt_L"
 check_trace() {
   local NAME=$1 TRACE=$2 CLASS SETCURSOR WINDOW
@@ -68,11 +69,12 @@ check_trace() {
   WINDOW=$(grep -n -m 1 'Call user32\.CreateWindowExA([^,]*,[^,]* "SCREENSAVERCLASS"' "$TRACE")
   if [ "$(printf '%s\n' "$SETCURSOR" | grep -c .)" = 1 ] && [ -n "$WINDOW" ] &&
     [ "${SETCURSOR%%:*}" -lt "${WINDOW%%:*}" ] && [[ "$SETCURSOR" == *"Call user32.SetCursor(00000000)"* ]] &&
-    [ "$(printf '%s' "$SETCURSOR" | cut -d: -f2)" = "$(printf '%s' "$WINDOW" | cut -d: -f2)" ]; then
+    [ "$(printf '%s' "$SETCURSOR" | cut -d: -f3)" = "$(printf '%s' "$WINDOW" | cut -d: -f3)" ]; then
     pass "$NAME: SetCursor(NULL) once, on the window's thread, before the window is made"
   else
     fail "$NAME: SetCursor calls [$SETCURSOR], the window [${WINDOW:-not made}]"
   fi
+  check_presenting "$NAME" "$TRACE"
 }
 
 # Command line | input that ends the saver.
@@ -92,9 +94,10 @@ for CASE in "${CASES[@]}"; do
   # The picture, in the first case, is looked at from the saver's start.
   [ "$CASE" != "${CASES[0]}" ] || read_saver_clock || fail "the saver's clock: secondsprobe printed none in 30 s"
   if [ "$CASE" = "$TRACED" ]; then
-    wine reg add "$DEBUGKEY" /v RelayInclude /t REG_SZ /d 'user32.SetCursor;user32.CreateWindowExA' /f >/dev/null 2>&1
+    wine reg add "$DEBUGKEY" /v RelayInclude /t REG_SZ \
+      /d 'user32.SetCursor;user32.CreateWindowExA;gdi32.StretchDIBits;user32.SetTimer' /f >/dev/null 2>&1
     # shellcheck disable=SC2086
-    WINEDEBUG=+relay,+class RUNERRORS=$WORK/trace.log start_saver_run "$PROBE" 240 "$SCR" $ARGS
+    WINEDEBUG=+relay,+class,+timestamp RUNERRORS=$WORK/trace.log start_saver_run "$PROBE" 240 "$SCR" $ARGS
   else
     # shellcheck disable=SC2086
     start_saver_run "$PROBE" 240 "$SCR" $ARGS

@@ -41,13 +41,31 @@ for CASE in "${BAD[@]}"; do
   expect_end "velmora $ARGS${SCREENWINDOW:+ with XSCREENSAVER_WINDOW=$SCREENWINDOW}" "$CODE" "$MESSAGE"
 done
 
-"$VELMORA" --help >"$WORK/help.out" 2>"$WORK/help.err"
-CODE=$?
-if [ "$CODE" = 0 ] && grep -q -- "-window-id ID" "$WORK/help.out" && [ ! -s "$WORK/help.err" ]; then
-  pass "--help: the options on standard output, exit code 0"
-else
-  fail "--help: exit code $CODE, output: $(cat "$WORK/help.out" "$WORK/help.err")"
-fi
+# --help: the options on standard output, exit code 0; where they cannot
+# be written (a full device, a pipe whose reader is gone: descriptor 4,
+# the writing end of a pipe whose one reader has closed), exit code 2 and
+# nothing more said.
+mkfifo "$WORK/noreader"
+exec 3<>"$WORK/noreader" 4>"$WORK/noreader" 3<&-
+# Name | where standard output goes | exit code.
+HELPS=(
+  "into a file|>'$WORK/help.out'|0"
+  "onto a full device|>/dev/full|2"
+  "into a pipe without a reader|>&4|2"
+)
+for CASE in "${HELPS[@]}"; do
+  IFS='|' read -r NAME OUTPUT CODE <<<"$CASE"
+  : >"$WORK/help.out"
+  eval "\"\$VELMORA\" --help $OUTPUT 2>'$WORK/help.err'"
+  GOT=$?
+  if [ "$GOT" = "$CODE" ] && [ ! -s "$WORK/help.err" ] &&
+    { [ "$CODE" != 0 ] || grep -q -- "-window-id ID" "$WORK/help.out"; }; then
+    pass "--help $NAME: exit code $CODE, nothing on standard error"
+  else
+    fail "--help $NAME: exit code $GOT, not $CODE; output: $(cat "$WORK/help.out" "$WORK/help.err")"
+  fi
+done
+exec 4>&-
 
 # Signal | exit code | standard error. The stop signals end it quietly by
 # the signal itself (the shell's 128 + its number), as stock display
@@ -121,6 +139,40 @@ else
   kill -CONT "$XVFBPID" 2>/dev/null
   stop_velmora
 fi
+
+# A stop signal while the server stalls in attaching velmora's first shared
+# segment (strace holds the server's shmat for 10 s, so velmora waits in
+# the round trip after XShmAttach, its segment not yet marked for
+# removal): velmora dies of the signal, and once the server has let go, no
+# segment of velmora's is left.
+segments_by() { awk -v P="$1" '$5 == P { print $2 }' /proc/sysvipc/shm; }
+new_screen 320x240x24
+start_background strace -qq -e signal=none -e trace=shmat -e inject=shmat:delay_exit=10000000 -p "$XVFBPID" \
+  -o "$WORK/strace.log"
+STRACEPID=$STARTEDPID
+traced() { [ "$(awk '/^TracerPid:/ { print $2 }' "/proc/$XVFBPID/status")" = "$STRACEPID" ]; }
+if wait_for 20 traced; then
+  start_velmora -geometry 100x100
+  STALLEDPID=$VELMORAPID
+  if wait_for 20 eval '[ -n "$(segments_by "$STALLEDPID")" ]'; then
+    kill -TERM "$VELMORAPID"
+    wait_velmora_exit 20
+    if [ "$VELMORACODE" = 143 ]; then pass "SIGTERM while the server attaches: it died of SIGTERM"; else fail "SIGTERM while the server attaches: exit code $VELMORACODE, not 143"; fi
+    if wait_for 40 eval '[ -z "$(segments_by "$STALLEDPID")" ]'; then
+      pass "SIGTERM while the server attaches: no shared segment of velmora left"
+    else
+      fail "SIGTERM while the server attaches: segments of velmora left: $(segments_by "$STALLEDPID" | tr '\n' ' ')"
+      for ID in $(segments_by "$STALLEDPID"); do ipcrm -m "$ID"; done
+    fi
+  else
+    fail "SIGTERM while the server attaches: velmora made no shared segment ($(velmora_state))"
+    stop_velmora
+  fi
+else
+  fail "SIGTERM while the server attaches: strace did not take hold of the server: $(cat "$WORK/strace.log")"
+fi
+stop_started "$STRACEPID"
+new_screen 640x480x24
 
 # A canvas it cannot have: the window's size at the limit (4 GiB of canvas)
 # under a 1 GiB address-space limit. Error 1 at the canvas step, whatever

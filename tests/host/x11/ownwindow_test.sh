@@ -58,6 +58,55 @@ else
   stop_velmora
 fi
 
+# A huge window costs its frame only while it lasts: a 300x200 window
+# grown to 8000x8000 shows the canvas scaled through a frame of 256 MB, in
+# a shared segment; shrunk, a frame of its new size takes that one's
+# place; back at 300x200, the canvas goes straight to the window again
+# and the frame's segment is given back. On a server without
+# MIT-SHM the picture is the same, and velmora (which ends quietly by
+# Escape) says nothing of the missing extension.
+segment_bytes() { awk -v P="$VELMORAPID" '$5 == P { SUM += $4 } END { print SUM + 0 }' /proc/sysvipc/shm; }
+reference_rgb "$SEED" 300x200 20000 "$WORK/small.rgb"
+for SERVER in "with MIT-SHM|" "without MIT-SHM|-extension MIT-SHM"; do
+  IFS='|' read -r NAME EXTENSIONS <<<"$SERVER"
+  # shellcheck disable=SC2086
+  new_screen 1280x1024x24 $EXTENSIONS
+  start_velmora -geometry 300x200 --seed "$SEED" -steps 20000
+  if ! WINDOW=$(find_velmora_window) || ! wait_for 60 window_shows "$WINDOW" "$WORK/small.rgb"; then
+    fail "$NAME: no window with velmora-render's picture ($(velmora_state))"
+    stop_velmora
+    continue
+  fi
+  pass "$NAME: velmora-render's picture of 20000 steps"
+  if [ -z "$EXTENSIONS" ]; then
+    xdo windowsize "$WINDOW" 8000 8000
+    if wait_for 30 eval '[ "$(segment_bytes)" -gt 256000000 ]'; then
+      pass "$NAME: grown to 8000x8000, a frame of $(segment_bytes) bytes in shared memory"
+    else
+      fail "$NAME: grown to 8000x8000, shared segments of only $(segment_bytes) bytes"
+    fi
+    xdo windowsize "$WINDOW" 600 400
+    if wait_for 30 eval '[ "$(segment_bytes)" -le $(((300 * 200 + 600 * 400) * 4)) ]'; then
+      pass "$NAME: shrunk to 600x400, segments of $(segment_bytes) bytes, no more than the canvas and a 600x400 frame"
+    else
+      fail "$NAME: shrunk to 600x400, shared segments of $(segment_bytes) bytes kept"
+    fi
+    xdo windowsize "$WINDOW" 300 200
+    if wait_for 30 eval '[ "$(segment_bytes)" -le $((300 * 200 * 4)) ]'; then
+      pass "$NAME: back at 300x200, only the canvas's segment is left"
+    else
+      fail "$NAME: back at 300x200, shared segments of $(segment_bytes) bytes kept"
+    fi
+    if wait_for 20 window_shows "$WINDOW" "$WORK/small.rgb"; then
+      pass "$NAME: back at 300x200, the picture unscaled"
+    else
+      fail "$NAME: back at 300x200, not the picture"
+    fi
+  fi
+  xdo windowfocus --sync "$WINDOW" key Escape
+  expect_end "$NAME: Escape" 0 ""
+done
+
 # The window manager's close request, and q with Shift held.
 start_velmora --window -geometry 200x150
 if WINDOW=$(find_velmora_window); then

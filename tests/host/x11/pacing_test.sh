@@ -70,6 +70,28 @@ for CASE in "${CASES[@]}"; do
   stop_velmora
 done
 
+# Flat out, as the hostile caller ran it (-speed 0 -delay 0): only
+# what changed goes to the window, and nothing once the picture holds.
+# 3000 steps are three slices of 1000, each handing its tiles over once, so
+# at most three frames are ever put: velmora set to stop itself at the
+# fourth never stops, however long it holds, while the window shows
+# velmora-render's whole picture.
+new_screen 320x240x24
+"$RENDER" --seed "$SEED" --size 320x240 --steps 3000 --out "$WORK/reference.bmp" >/dev/null
+convert "$WORK/reference.bmp" -alpha off -depth 8 "rgb:$WORK/expected.rgb"
+start_stopping 4 -root --seed "$SEED" -steps 3000 -speed 0 -delay 0
+if wait_for 60 window_shows root "$WORK/expected.rgb"; then
+  pass "flat out: the window shows velmora-render's picture of 3000 steps"
+else
+  fail "flat out: the window never showed velmora-render's picture of 3000 steps ($(velmora_state))"
+fi
+if wait_for 2 velmora_stopped; then
+  fail "flat out: frames are still put while the picture holds (velmora stopped at its fourth)"
+else
+  pass "flat out: no frame put while the picture holds"
+fi
+stop_velmora
+
 # -fps, with the stock options beside it: after 60 frames (over a second at
 # the default delay, so the rates are measured) the bottom-left corner
 # holds light text on black, and the rest of the window is the picture.
@@ -89,6 +111,31 @@ if wait_for 60 velmora_stopped && WINDOW=$(find_velmora_window); then
   fi
 else
   fail "-fps with the stock options: velmora never stopped after 60 frames ($(velmora_state))"
+fi
+stop_velmora
+
+# The rates are measured: the corner of the first frame ("FPS: ...", no
+# second measured yet) and of a frame once a second has passed differ. At
+# one step a frame on seed 1, velmora-render's picture keeps that corner
+# white for 2000 steps (40 s of frames), so only the text can change it.
+"$RENDER" --seed 1 --size 320x240 --steps 2000 --out "$WORK/white.bmp" >/dev/null
+corner_of() { convert "$1[160x34+0+206]" -alpha off -depth 8 "rgb:$2"; }
+corner_of "$WORK/white.bmp" "$WORK/white.rgb"
+convert -size 160x34 xc:white -depth 8 "rgb:$WORK/allwhite.rgb"
+corner_changed() { shoot -window "$WINDOW" "$WORK/later.png" && corner_of "$WORK/later.png" "$WORK/later.rgb" && ! cmp -s "$WORK/first.rgb" "$WORK/later.rgb"; }
+start_stopping 1 -geometry 320x240 --seed 1 -speed 1 -fps
+if ! cmp -s "$WORK/white.rgb" "$WORK/allwhite.rgb"; then
+  fail "-fps: velmora-render's corner of seed 1 is not white after 2000 steps"
+elif wait_for 60 velmora_stopped && WINDOW=$(find_velmora_window) && shoot -window "$WINDOW" "$WORK/first.png"; then
+  corner_of "$WORK/first.png" "$WORK/first.rgb"
+  kill -CONT "$VELMORAPID"
+  if wait_for 20 corner_changed; then
+    pass "-fps: the text in the corner changes once a second is measured"
+  else
+    fail "-fps: the text in the corner never changed"
+  fi
+else
+  fail "-fps: velmora never stopped after its first frame ($(velmora_state))"
 fi
 stop_velmora
 

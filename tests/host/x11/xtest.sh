@@ -14,12 +14,12 @@ VELMORAERR="$WORK/velmora.err"
 # A ThreadSanitizer build otherwise waits a second at every exit.
 export TSAN_OPTIONS="${TSAN_OPTIONS:-}${TSAN_OPTIONS:+ }atexit_sleep_ms=0"
 
-# One private Xvfb screen of $1 (WxHxDEPTH) at a time, as DISPLAY: a new
-# one replaces the last. Between two velmoras the only clients are
+# One private Xvfb screen of $1 (WxHxDEPTH) at a time, as DISPLAY, with
+# the further server arguments after it: a new one replaces the last. Between two velmoras the only clients are
 # short-lived tools, which is why the server must not reset (testenv.sh).
 new_screen() {
   stop_xvfb
-  if ! start_xvfb "$1" 2>"$WORK/xvfb.err"; then
+  if ! start_xvfb "$@" 2>"$WORK/xvfb.err"; then
     echo "FAIL no Xvfb screen $1: $(cat "$WORK/xvfb.err")"
     exit 1
   fi

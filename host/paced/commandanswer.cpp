@@ -1,0 +1,26 @@
+#include "commandanswer.h"
+
+#include <cstdio>
+#include <string>
+
+#include "hackoptions.h"
+#include "programend.h"
+#include "textwrite.h"
+
+namespace {
+
+constexpr int32_t EXITBADOPTIONS = 2;
+
+}  // namespace
+
+void ANSWERHELP(int32_t PROGRAM) {
+    IGNOREBROKENPIPES();
+    ENDPROGRAM(WRITEWHOLETEXT(stdout, HACKUSAGE(PROGRAM)) == 0 ? 0 : EXITBADOPTIONS);
+}
+
+void ANSWERBADOPTIONS(int32_t PROGRAM, const char* MESSAGE) {
+    IGNOREBROKENPIPES();
+    const std::string LINE = std::string(HACKNAME(PROGRAM)) + ": " + MESSAGE + "\n";
+    WRITEWHOLETEXT(stderr, LINE.c_str());
+    ENDPROGRAM(EXITBADOPTIONS);
+}
