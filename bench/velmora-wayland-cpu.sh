@@ -2,7 +2,8 @@
 # velmora-wayland-cpu: what velmora-wayland and the compositor cost, in CPU,
 # while velmora-wayland covers one 1920x1080 output of a private headless
 # sway (pixman, no GPU): at the defaults, flat out (-speed 0), and with its
-# picture held (--steps, at -speed 0 and at the defaults). (An output
+# picture held (--steps, at -speed 0 and at the defaults), and as a
+# wallpaper under a full-screen window. (An output
 # switched off, which gets no frames, is not measured: sway 1.7 leaves a
 # headless output on after "dpms off".) Each run is a fixed stretch of
 # wall-clock time, measured from the moment the output is covered; the CPU
@@ -57,6 +58,30 @@ for CASE in "defaults (-delay 20000 -speed 600)|" "flat out (-speed 0)|-speed 0"
   awk -v N="$NAME" -v S="$SECONDS_RUN" -v O="$OWN" -v X="$SERVER" -v T="$TICKS" 'BEGIN {
     printf "  %s: %.1f s: velmora-wayland %.1f %%, sway %.1f %% of a core\n", N, S, 100 * O / T / S, 100 * X / T / S }'
 done
+# The wallpaper under a full-screen window: sway then shows (and sends
+# frame callbacks to) nothing of the output but the window, so the
+# wallpaper should get no frames and cost nothing. It covers the bare
+# output first; the window comes after.
+start_background "${ASCLIENT[@]}" "$VELMORA" --wallpaper --seed 12345 2>"$TESTWORK/velmora.err"
+PID=$STARTEDPID
+start_background "${ASCLIENT[@]}" weston-flower >/dev/null 2>&1
+WINDOWPID=$STARTEDPID
+if ! wait_for 60 output_covered HEADLESS-1; then
+  echo "  --wallpaper: the output was never covered: $(cat "$TESTWORK/velmora.err")"
+elif ! wait_for 20 eval 'sway_msg -t get_tree | grep -q "\"pid\": $WINDOWPID"' ||
+  ! sway_msg fullscreen enable >/dev/null; then
+  echo "  --wallpaper under a full-screen window: weston-flower's window did not come full screen"
+else
+  OWNBEFORE=$(cpu_ticks "$PID") SERVERBEFORE=$(cpu_ticks "$SWAYPID") STARTED=$(now_ms)
+  sleep "$RUNSECONDS"
+  OWN=$(( $(cpu_ticks "$PID") - OWNBEFORE )) SERVER=$(( $(cpu_ticks "$SWAYPID") - SERVERBEFORE ))
+  SECONDS_RUN=$(awk -v A="$STARTED" -v B="$(now_ms)" 'BEGIN { printf "%.2f", (B - A) / 1000 }')
+  awk -v S="$SECONDS_RUN" -v O="$OWN" -v X="$SERVER" -v T="$TICKS" 'BEGIN {
+    printf "  --wallpaper under a full-screen window (weston-flower): %.1f s: velmora-wayland %.1f %%, sway %.1f %% of a core\n",
+      S, 100 * O / T / S, 100 * X / T / S }'
+fi
+stop_started "$WINDOWPID"
+stop_started "$PID"
 end_started
 trap - EXIT
 
