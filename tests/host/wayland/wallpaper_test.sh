@@ -1,6 +1,7 @@
 # velmora-wayland --wallpaper on headless sway: the picture on the
 # background layer, below windows (the saver's is above them); no input
-# ends it; SIGTERM, SIGINT and SIGHUP do, by the signal.
+# ends it, and keys go to the focused window; SIGTERM, SIGINT and SIGHUP
+# end it, by the signal.
 # Usage: wallpaper_test.sh VELMORA_WAYLAND VELMORA_RENDER POINTERTOOL
 . "$(dirname "$0")/wltest.sh"
 VELMORA=$1 RENDER=$2 POINTERTOOL=$3
@@ -67,6 +68,21 @@ if wait_for 60 output_shows HEADLESS-1 "$WORK/resized.rgb" && velmora_running; t
 else
   fail "--wallpaper: input ended it, or no new picture after a resize ($(velmora_state))"
 fi
+# No keyboard of its own: a key goes to the window that has the focus
+# (weston's event demonstration, which logs its keys).
+start_background "${ASCLIENT[@]}" stdbuf -oL weston-eventdemo --log-key >"$WORK/demo.out" 2>&1
+DEMOPID=$STARTEDPID
+if wait_for 20 eval 'sway_msg -t get_tree | grep -q "\"pid\": $DEMOPID"'; then
+  press_key x
+  if wait_for 20 grep -q "state: pressed" "$WORK/demo.out" && velmora_running; then
+    pass "--wallpaper: a key goes to the focused window"
+  else
+    fail "--wallpaper: the key did not reach the focused window ($(velmora_state))"
+  fi
+else
+  fail "weston-eventdemo's window never came: $(cat "$WORK/demo.out")"
+fi
+stop_started "$DEMOPID"
 kill -TERM "$VELMORAPID"
 expect_end "--wallpaper, SIGTERM" 143 ""
 size_output HEADLESS-1 320x240
