@@ -22,7 +22,9 @@ void ONREPEATINFO(void*, wl_keyboard*, int32_t, int32_t) {}
 const wl_keyboard_listener KEYBOARDLISTENER = {ONKEYMAP,    ONKEYBOARDENTER, ONKEYBOARDLEAVE,
                                                ONKEY,       ONMODIFIERS,     ONREPEATINFO};
 
-void ONPOINTERENTER(void*, wl_pointer*, uint32_t, wl_surface*, wl_fixed_t X, wl_fixed_t Y) {
+// The saver shows no pointer over its picture.
+void ONPOINTERENTER(void*, wl_pointer* POINTER, uint32_t SERIAL, wl_surface*, wl_fixed_t X, wl_fixed_t Y) {
+    wl_pointer_set_cursor(POINTER, SERIAL, nullptr, 0, 0);
     JUDGE(INPUTEVENT{INPUTENTER, 0, wl_fixed_to_double(X), wl_fixed_to_double(Y)});
 }
 void ONPOINTERLEAVE(void*, wl_pointer*, uint32_t, wl_surface*) { WAYLANDINFO.TRACK.INSIDE = 0; }

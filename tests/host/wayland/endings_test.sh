@@ -32,14 +32,14 @@ point rel 0 2
 point rel -2 -1
 point abs 480 120 $LAYOUT
 point abs 100 60 $LAYOUT
-# The pointer leaves again, so that sway's cursor is not in the picture.
-point abs 480 120 $LAYOUT
+# The pointer stays over the picture, which shows no cursor: the exact
+# picture below is the proof.
 size_output HEADLESS-1 300x200
 reference_rgb "$SEED" 300x200 "$STEPS" "$WORK/resized.rgb"
 if wait_for 60 output_shows HEADLESS-1 "$WORK/resized.rgb" && velmora_running; then
-  pass "the pointer's entry, moves of 1 or 2 pixels, leaving and entering 70 pixels away end nothing"
+  pass "the pointer's entry, moves of 1 or 2 pixels, leaving and entering 70 pixels away end nothing; no cursor over the picture"
 else
-  fail "the pointer's entry or a small move ended it, or no new picture after a resize ($(velmora_state))"
+  fail "the pointer's entry or a small move ended it, or the cursor shows, or no new picture after a resize ($(velmora_state))"
 fi
 point abs 100 60 $LAYOUT
 point rel 20 0
