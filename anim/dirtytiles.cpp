@@ -81,6 +81,13 @@ void MERGEDIRTYTILES(DIRTYTILES& INTO, const DIRTYTILES& FROM) {
     for (size_t K = 0; K < COUNT; ++K) INTO.MARKS[K] |= FROM.MARKS[K];
 }
 
+int32_t COUNTDIRTYTILES(const DIRTYTILES& GRID) {
+    const size_t COUNT = static_cast<size_t>(GRID.COLUMNS) * static_cast<size_t>(GRID.ROWS);
+    int32_t DIRTY = 0;
+    for (size_t K = 0; K < COUNT; ++K) DIRTY += GRID.MARKS[K] != 0 ? 1 : 0;
+    return DIRTY;
+}
+
 void CLOSEDIRTYTILES(DIRTYTILES& GRID) {
     delete[] GRID.MARKS;
     GRID = DIRTYTILES{0, 0, 0, 0, nullptr, 0.0, 0.0, 0.0, -1};

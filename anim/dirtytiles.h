@@ -19,6 +19,7 @@
 // - MERGEDIRTYTILES marks in INTO every tile that is dirty in FROM, a grid
 //   of the same size (a presenter with several buffers keeps, for each, the
 //   tiles it lacks).
+// - COUNTDIRTYTILES gives the number of dirty tiles.
 // - CLOSEDIRTYTILES lets go of the grid's memory; OPENDIRTYTILES makes it
 //   anew.
 // - LISTDIRTYRECTS writes, for every run of dirty tiles in one tile row,
@@ -65,6 +66,7 @@ void MARKSTROKE(DIRTYTILES& GRID, double PX, double PY, double ANG, int32_t L);
 void MARKROWS(DIRTYTILES& GRID, int32_t FIRST, int32_t LAST);
 void MARKALLTILES(DIRTYTILES& GRID);
 void MERGEDIRTYTILES(DIRTYTILES& INTO, const DIRTYTILES& FROM);
+int32_t COUNTDIRTYTILES(const DIRTYTILES& GRID);
 void CLOSEDIRTYTILES(DIRTYTILES& GRID);
 int32_t DIRTYRECTSMAX(const DIRTYTILES& GRID);
 int32_t LISTDIRTYRECTS(DIRTYTILES& GRID, DIRTYRECT* RECTS);

@@ -64,9 +64,19 @@ void DROPBUFFERS(OUTPUTRECORD* OUTPUT) {
     for (SHMBUFFER& BUFFER : OUTPUT->BUFFERS) DROPBUFFER(BUFFER);
 }
 
+// Of the free buffers, the one that lacks the fewest tiles: the one shown
+// last, where the compositor has let go of it already, lacks only what
+// came since.
 SHMBUFFER* FREEBUFFER(OUTPUTRECORD* OUTPUT) {
+    SHMBUFFER* BEST = nullptr;
+    int32_t BESTLACKS = 0;
     for (SHMBUFFER& BUFFER : OUTPUT->BUFFERS) {
-        if (BUFFER.BUFFER != nullptr && BUFFER.BUSY == 0) return &BUFFER;
+        if (BUFFER.BUFFER == nullptr || BUFFER.BUSY != 0) continue;
+        const int32_t LACKS = COUNTDIRTYTILES(BUFFER.LACKS);
+        if (BEST == nullptr || LACKS < BESTLACKS) {
+            BEST = &BUFFER;
+            BESTLACKS = LACKS;
+        }
     }
-    return nullptr;
+    return BEST;
 }

@@ -112,6 +112,8 @@ TEST(DirtyTilesMerge, TheUnionOfBothGridsIsListed) {
     MARKROWS(A, 0, 10);       // the top row of tiles
     MARKROWS(B, 150, 199);    // the two bottom rows
     MERGEDIRTYTILES(A, B);
+    EXPECT_EQ(COUNTDIRTYTILES(A), 3 * 5);  // three rows of five tiles
+    EXPECT_EQ(COUNTDIRTYTILES(B), 2 * 5);
     std::vector<DIRTYRECT> RECTS(static_cast<size_t>(DIRTYRECTSMAX(A)));
     const int32_t COUNT = LISTDIRTYRECTS(A, RECTS.data());
     ASSERT_EQ(COUNT, 3);
