@@ -28,6 +28,8 @@
 // the signal at once, whatever the compositor does; the compositor drops
 // what it held for a client that is gone.
 #pragma once
+#include <wayland-client.h>
+
 #include <cstdint>
 
 #include "waylandinfo.h"
