@@ -14,7 +14,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash tools/install-deps.sh web arm64 windows
+# wayland: both packages hold velmora-wayland.
+bash tools/install-deps.sh web arm64 windows wayland
 
 JOBS=${JOBS:-$(nproc)}
 step() { printf '\n=== %s\n' "$*"; }

@@ -35,7 +35,7 @@ for group in "$@"; do
     web) PACKAGES+=(emscripten chromium-headless-shell python3-websocket) ;;
     arm64)
       PACKAGES+=(g++-aarch64-linux-gnu qemu-user libx11-dev:arm64 libxext-dev:arm64 libwayland-dev:arm64
-        libstdc++6:arm64)
+        wayland-protocols libstdc++6:arm64)
       FOREIGN+=(arm64)
       ;;
     windows) PACKAGES+=(wixl msitools icoutils) ;;
