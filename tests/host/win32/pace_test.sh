@@ -52,9 +52,13 @@ close_saver() {
   fi
 }
 
-# --- Speed=600: still drawing 4 s after the start.
+# --- Speed=600: still drawing 4 s after the start. As before the other
+# two starts, a Wine program runs between the pointer's move and the
+# saver's start: once, on two loaded cores, this start, then without one,
+# showed no saver window in 60 s while the two others passed.
 set_pace Speed=REG_DWORD:600
 xdo mousemove --sync 512 384
+read_saver_clock || fail "the saver's clock: secondsprobe printed none in 30 s"
 START=$(now_ms)
 start_saver_run "$PROBE" 600 "$SCR" /s
 if find_window SCREENSAVER 60 >/dev/null; then
@@ -86,7 +90,7 @@ if find_window SCREENSAVER 60 >/dev/null; then
     fail "Speed=600: the white share grew between $GREW pairs of looks (first $FIRSTWHITE, last $WHITE)"
   fi
 else
-  fail "Speed=600: no saver window"
+  fail "Speed=600: no saver window ($(saver_running && echo "the saver runs" || echo "the saver ended: $(tr -d '\r' <"$RUNOUTPUT" | head -c 300)"))"
 fi
 close_saver "Speed=600"
 
