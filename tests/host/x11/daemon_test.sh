@@ -69,7 +69,7 @@ dpmsEnabled: False
 grabDesktopImages: False
 grabVideoFrames: False
 chooseRandomImages: False
-programs: "Velmora" $DAEMONDIR/velmora --root --fps --steps 10000 2>>$DAEMONDIR/velmora.err \\n
+programs: "Velmora" $DAEMONDIR/velmora --root --fps --seed 12345 --steps 20000 2>>$DAEMONDIR/velmora.err \\n
 SETTINGS
 [ -n "${AS_USER[*]}" ] && chown "$DAEMONUSER" "$DAEMONDIR/home/.xscreensaver"
 touch "$DAEMONDIR/velmora.err"
@@ -105,8 +105,9 @@ if [ -n "$GIVEN" ] && [ "$((GIVEN))" = "$((HACKWINDOW))" ]; then
 else
   fail "XSCREENSAVER_WINDOW was \"$GIVEN\", the daemon's window $HACKWINDOW"
 fi
-# The picture holds after 10,000 steps (the programs line above), so its
-# white field stays whenever the look comes.
+# The picture of seed 12345 holds after 20,000 steps (the programs line
+# above), its shares of white, black and colour far from the bounds of
+# shows_ribbons, so the look finds it whenever it comes.
 if wait_for 30 window_shows_ribbons root "$WORK/daemon.png"; then
   pass "the screen shows ribbons ($SHOTINFO)"
 else

@@ -7,10 +7,12 @@ VELMORA=$1 RENDER=$2 XTESTTOOL=$3
 new_screen 1280x1024x24
 
 # The default window: its title and size, and ribbons on white. The
-# picture holds after 10,000 steps, so the white field stays whatever the
-# time the first look takes: a picture left to run is mostly colour after
-# some tens of seconds, which a slow machine's first look can miss.
-start_velmora -steps 10000
+# picture of seed 12345 holds after 20,000 steps, its shares of white,
+# black and colour far from the bounds of shows_ribbons, so the look finds
+# it whatever the time the look takes: a picture left to run is mostly
+# colour after some tens of seconds, and a short one of another seed may
+# have too little black.
+start_velmora --seed 12345 -steps 20000
 if WINDOW=$(find_velmora_window); then
   pass "a window titled Velmora"
   SIZE=$("$XTESTTOOL" size "$WINDOW")
