@@ -1,5 +1,7 @@
 #include "pacedrun.h"
 
+#include <chrono>
+
 #include "errorstate.h"
 
 namespace {
@@ -61,6 +63,21 @@ void RUNFRAME(RUNSTATE& STATE, PACEDRUN& RUN, DIRTYTILES* DIRTY) {
         return;
     }
     if (RUN.PHASE == PACEDRAWING) DRAWSTEPS(STATE, RUN, DIRTY);
+}
+
+PACEDRUN PACEDRUNFOR(int32_t SPEED, int64_t STEPSLIMIT) {
+    if (SPEED == 0) return PACEDRUN{UNPACEDSLICE, STEPSLIMIT, 1, 0, 0, 0, 0};
+    return PACEDRUN{SPEED, STEPSLIMIT, PACEDWIPEFRAMES, 0, 0, 0, 0};
+}
+
+int64_t FRAMEINTERVAL(const PACEDRUN& RUN, int64_t DELAY, int32_t LINGER) {
+    return DELAY + (RUN.PHASE == PACERESTING ? static_cast<int64_t>(LINGER) * 1000000 : 0);
+}
+
+int64_t PACECLOCKMICROS() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 int64_t NEXTFRAMEDUE(int64_t DUE, int64_t NOW, int64_t INTERVAL) {

@@ -19,6 +19,14 @@
 //   the next cycle and draws its first steps.
 // - Every pixel a frame paints lies in a tile it marks in DIRTY (which may
 //   be null: nothing is marked).
+// - PACEDRUNFOR gives the run of a host's speed: SPEED steps a frame, the
+//   white pass over PACEDWIPEFRAMES frames; SPEED 0 (flat out): frames of
+//   UNPACEDSLICE steps, between which the host looks at its clock or its
+//   quit flag, and a white pass of one frame.
+// - FRAMEINTERVAL gives the time from a frame just run to the next: DELAY,
+//   and LINGER seconds more after the frame that finished a cycle.
+// - PACECLOCKMICROS is the time now, in microseconds of std::chrono's
+//   steady clock, the clock of the deadlines below.
 // - NEXTFRAMEDUE gives the deadline of the next frame, in microseconds of a
 //   steady clock, from the deadline DUE of the one just run, the time NOW
 //   and the INTERVAL between the two: DUE + INTERVAL, so that frames keep to
@@ -40,6 +48,7 @@ constexpr int32_t PACEHOLDING = 3;
 // The white pass of a paced run takes half a second at 50 frames a second.
 constexpr int32_t PACEDWIPEFRAMES = 25;
 constexpr int64_t LATESTFRAMEMICROS = 1000000;
+constexpr int32_t UNPACEDSLICE = 1000;
 
 struct PACEDRUN {
     int32_t SPEED;
@@ -52,5 +61,9 @@ struct PACEDRUN {
 };
 
 void RUNFRAME(RUNSTATE& STATE, PACEDRUN& RUN, DIRTYTILES* DIRTY);
+
+PACEDRUN PACEDRUNFOR(int32_t SPEED, int64_t STEPSLIMIT);
+int64_t FRAMEINTERVAL(const PACEDRUN& RUN, int64_t DELAY, int32_t LINGER);
+int64_t PACECLOCKMICROS();
 
 int64_t NEXTFRAMEDUE(int64_t DUE, int64_t NOW, int64_t INTERVAL);

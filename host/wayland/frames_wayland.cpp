@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <new>
 
@@ -11,8 +10,6 @@
 
 namespace {
 
-// Steps of one chunk of a flat-out frame, between looks at the clock.
-constexpr int32_t UNPACEDSLICE = 1000;
 // A flat-out frame draws until the next frame's deadline, or this long
 // where there is no delay between frames.
 constexpr int64_t UNPACEDFRAMEMICROS = 16000;
@@ -96,12 +93,6 @@ void PRESENT(OUTPUTRECORD* OUTPUT, SHMBUFFER& BUFFER, int64_t NOW) {
 
 }  // namespace
 
-int64_t NOWMICROS() {
-    return std::chrono::duration_cast<std::chrono::microseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
 void MAKEPICTURE(OUTPUTRECORD* OUTPUT, int32_t WIDTH, int32_t HEIGHT) {
     NAMELOCATION("QZ_WaylandSaverKit", "MAKEPICTURE");
     if (OUTPUT->WIDTH == WIDTH && OUTPUT->HEIGHT == HEIGHT) return;
@@ -120,13 +111,9 @@ void MAKEPICTURE(OUTPUTRECORD* OUTPUT, int32_t WIDTH, int32_t HEIGHT) {
     OUTPUT->RECTS = new (std::nothrow) DIRTYRECT[static_cast<size_t>(DIRTYRECTSMAX(OUTPUT->FRAME))];
     if (OUTPUT->RECTS == nullptr) FAILWAYLAND(1, "no memory for an output's picture");
     if (MAKEBUFFERS(OUTPUT) != 0) FAILWAYLAND(1, "no shared memory for an output's buffers");
-    if (WAYLANDINFO.SPEED == 0) {
-        OUTPUT->RUN = PACEDRUN{UNPACEDSLICE, WAYLANDINFO.STEPS, 1, 0, 0, 0, 0};
-    } else {
-        OUTPUT->RUN = PACEDRUN{WAYLANDINFO.SPEED, WAYLANDINFO.STEPS, PACEDWIPEFRAMES, 0, 0, 0, 0};
-    }
+    OUTPUT->RUN = PACEDRUNFOR(WAYLANDINFO.SPEED, WAYLANDINFO.STEPS);
     OUTPUT->FPS = FPSMETER{};
-    OUTPUT->DUE = NOWMICROS();
+    OUTPUT->DUE = PACECLOCKMICROS();
 }
 
 void DROPPICTURE(OUTPUTRECORD* OUTPUT) {
@@ -167,11 +154,11 @@ void DRAWOUTPUTFRAME(OUTPUTRECORD* OUTPUT, int64_t NOW) {
         const int64_t UNTIL = NOW + std::max<int64_t>(WAYLANDINFO.DELAY, UNPACEDFRAMEMICROS) / DRAWINGOUTPUTS();
         do {
             RUNFRAME(*OUTPUT->STATE, OUTPUT->RUN, &OUTPUT->FRAME);
-        } while (OUTPUT->RUN.PHASE == PACEDRAWING && NOWMICROS() < UNTIL);
+        } while (OUTPUT->RUN.PHASE == PACEDRAWING && PACECLOCKMICROS() < UNTIL);
     }
     TAKEPICTURE(OUTPUT);
     PRESENT(OUTPUT, *BUFFER, NOW);
-    const int64_t REST = OUTPUT->RUN.PHASE == PACERESTING ? static_cast<int64_t>(WAYLANDINFO.LINGER) * 1000000 : 0;
-    const int64_t INTERVAL = WAYLANDINFO.SPEED != 0 ? WAYLANDINFO.DELAY : 0;
-    OUTPUT->DUE = NEXTFRAMEDUE(OUTPUT->DUE, NOWMICROS(), INTERVAL + REST);
+    // Flat out, the next frame follows as soon as this one is shown.
+    const int64_t DELAY = WAYLANDINFO.SPEED != 0 ? WAYLANDINFO.DELAY : 0;
+    OUTPUT->DUE = NEXTFRAMEDUE(OUTPUT->DUE, PACECLOCKMICROS(), FRAMEINTERVAL(OUTPUT->RUN, DELAY, WAYLANDINFO.LINGER));
 }

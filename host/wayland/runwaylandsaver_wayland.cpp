@@ -21,13 +21,13 @@ int64_t DRAWDUEFRAMES() {
     int64_t WAIT = -1;
     for (OUTPUTRECORD* OUTPUT : WAYLANDINFO.OUTPUTS) {
         if (OUTPUT == nullptr || FRAMEREADY(OUTPUT) == 0) continue;
-        const int64_t NOW = NOWMICROS();
+        const int64_t NOW = PACECLOCKMICROS();
         if (NOW >= OUTPUT->DUE) {
             DRAWOUTPUTFRAME(OUTPUT, NOW);
             // A frame that sent nothing waits for its next deadline alone.
             if (FRAMEREADY(OUTPUT) == 0) continue;
         }
-        const int64_t LEFT = std::max<int64_t>(OUTPUT->DUE - NOWMICROS(), 0);
+        const int64_t LEFT = std::max<int64_t>(OUTPUT->DUE - PACECLOCKMICROS(), 0);
         WAIT = WAIT < 0 ? LEFT : std::min(WAIT, LEFT);
     }
     return WAIT;

@@ -14,13 +14,6 @@ namespace {
 
 using CLOCK = std::chrono::steady_clock;
 
-// Steps between two updates of the count that -fps shows, unpaced.
-constexpr int32_t UNPACEDSLICE = 1000;
-
-int64_t NOWMICROS() {
-    return std::chrono::duration_cast<std::chrono::microseconds>(CLOCK::now().time_since_epoch()).count();
-}
-
 void SLEEPUNTIL(int64_t DUE) {
     std::this_thread::sleep_until(CLOCK::time_point(std::chrono::microseconds(DUE)));
 }
@@ -64,18 +57,17 @@ void PASSCHANGES() {
 void DRAWFRAMES(RUNSTATE& STATE) {
     NAMELOCATION("QZ_XScreenSaverKit", "DRAWFRAMES");
     if (HACKINFO.SPEED == 0) {
-        PACEDRUN RUN{UNPACEDSLICE, HACKINFO.STEPS, 1, 0, 0, 0, 0};
+        PACEDRUN RUN = PACEDRUNFOR(0, HACKINFO.STEPS);
         DRAWUNPACED(STATE, RUN);
     }
-    PACEDRUN RUN{HACKINFO.SPEED, HACKINFO.STEPS, PACEDWIPEFRAMES, 0, 0, 0, 0};
-    int64_t DUE = NOWMICROS();
+    PACEDRUN RUN = PACEDRUNFOR(HACKINFO.SPEED, HACKINFO.STEPS);
+    int64_t DUE = PACECLOCKMICROS();
     for (;;) {
         SLEEPUNTIL(DUE);
         RUNFRAME(STATE, RUN, &HACKINFO.FRAMEDIRTY);
         HACKINFO.STEPSDRAWN.store(RUN.STEPSDONE, std::memory_order_relaxed);
         SHOWFRAME();
         if (RUN.PHASE == PACEHOLDING) HOLD();
-        const int64_t REST = RUN.PHASE == PACERESTING ? static_cast<int64_t>(HACKINFO.LINGER) * 1000000 : 0;
-        DUE = NEXTFRAMEDUE(DUE, NOWMICROS(), HACKINFO.DELAY + REST);
+        DUE = NEXTFRAMEDUE(DUE, PACECLOCKMICROS(), FRAMEINTERVAL(RUN, HACKINFO.DELAY, HACKINFO.LINGER));
     }
 }
