@@ -1,9 +1,11 @@
 #include "commandanswer.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "hackoptions.h"
+#include "processexit.h"
 #include "programend.h"
 #include "textwrite.h"
 
@@ -23,4 +25,11 @@ void ANSWERBADOPTIONS(int32_t PROGRAM, const char* MESSAGE) {
     const std::string LINE = std::string(HACKNAME(PROGRAM)) + ": " + MESSAGE + "\n";
     WRITEWHOLETEXT(stderr, LINE.c_str());
     ENDPROGRAM(EXITBADOPTIONS);
+}
+
+void FAILDISPLAYPROGRAM(int32_t PROGRAM, int32_t CODE, const char* TEXT) {
+    char LINE[512];
+    const int LENGTH = std::snprintf(LINE, sizeof LINE, "%s: %s\n", HACKNAME(PROGRAM), TEXT);
+    if (LENGTH > 0) WRITESTANDARDERROR(LINE, std::strlen(LINE));
+    ENDPROGRAM(CODE);
 }

@@ -1,5 +1,4 @@
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -7,8 +6,6 @@
 #include "commandanswer.h"
 #include "errorstate.h"
 #include "hackoptions.h"
-#include "processexit.h"
-#include "programend.h"
 #include "saverwayland.h"
 #include "stopsignals.h"
 
@@ -93,12 +90,7 @@ void STARTWAYLANDSAVER(int ARGC, char** ARGV) {
     }
 }
 
-void FAILWAYLAND(int32_t CODE, const char* TEXT) {
-    char LINE[512];
-    const int LENGTH = std::snprintf(LINE, sizeof LINE, "velmora-wayland: %s\n", TEXT);
-    if (LENGTH > 0) WRITESTANDARDERROR(LINE, std::strlen(LINE));
-    ENDPROGRAM(CODE);
-}
+void FAILWAYLAND(int32_t CODE, const char* TEXT) { FAILDISPLAYPROGRAM(HACKWAYLAND, CODE, TEXT); }
 
 void CONNECTIONLOST() {
     const int CODE = WAYLANDINFO.DISPLAY != nullptr ? wl_display_get_error(WAYLANDINFO.DISPLAY) : 0;

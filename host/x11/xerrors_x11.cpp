@@ -1,10 +1,7 @@
-#include <cstdio>
-#include <cstring>
-
+#include "commandanswer.h"
 #include "errorstate.h"
 #include "hackinfo.h"
-#include "processexit.h"
-#include "programend.h"
+#include "hackoptions.h"
 #include "screenhack.h"
 
 namespace {
@@ -44,8 +41,5 @@ void INSTALLXERRORHANDLERS() {
 void FAILHACK(int32_t CODE, const char* TEXT) {
     NAMELOCATION("QZ_XScreenSaverKit", "FAILHACK");
     MARKPENDINGSEGMENT();
-    char LINE[512];
-    const int LENGTH = std::snprintf(LINE, sizeof LINE, "velmora: %s\n", TEXT);
-    if (LENGTH > 0) WRITESTANDARDERROR(LINE, std::strlen(LINE));
-    ENDPROGRAM(CODE);
+    FAILDISPLAYPROGRAM(HACKX11, CODE, TEXT);
 }
