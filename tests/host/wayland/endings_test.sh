@@ -36,7 +36,7 @@ point abs 100 60 $LAYOUT
 # picture below is the proof.
 size_output HEADLESS-1 300x200
 reference_rgb "$SEED" 300x200 "$STEPS" "$WORK/resized.rgb"
-if wait_for 60 output_shows HEADLESS-1 "$WORK/resized.rgb" && velmora_running; then
+if shows_still_running HEADLESS-1 "$WORK/resized.rgb"; then
   pass "the pointer's entry, moves of 1 or 2 pixels, leaving and entering 70 pixels away end nothing; no cursor over the picture"
 else
   fail "the pointer's entry or a small move ended it, or the cursor shows, or no new picture after a resize ($(velmora_state))"
@@ -95,7 +95,7 @@ if wait_for 20 eval 'sway_msg -t get_tree | grep -q "\"pid\": $DEMOPID"'; then
     size_output HEADLESS-1 300x200
     if grep -q "state: released" "$WORK/demo.out"; then
       fail "the release came to the window: velmora-wayland did not have the keyboard 4 s after its start ($(velmora_state))"
-    elif wait_for 60 output_shows HEADLESS-1 "$WORK/resized.rgb" && velmora_running; then
+    elif shows_still_running HEADLESS-1 "$WORK/resized.rgb"; then
       pass "a key held as it starts, let go once it runs: the release ends nothing"
     else
       fail "a key held as it starts: its release ended it, or no new picture after a resize ($(velmora_state))"

@@ -63,7 +63,7 @@ point abs 480 120 $LAYOUT
 # Once the resized picture shows, it has read the input before the resize.
 size_output HEADLESS-1 300x200
 reference_rgb "$SEED" 300x200 "$STEPS" "$WORK/resized.rgb"
-if wait_for 60 output_shows HEADLESS-1 "$WORK/resized.rgb" && velmora_running; then
+if shows_still_running HEADLESS-1 "$WORK/resized.rgb"; then
   pass "--wallpaper: keys, buttons, a scroll and moves end nothing"
 else
   fail "--wallpaper: input ended it, or no new picture after a resize ($(velmora_state))"

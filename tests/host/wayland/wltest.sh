@@ -99,6 +99,11 @@ expect_end() {
 }
 
 # Why something did not come: is velmora-wayland running, and what did it say?
+# Output $1 comes to show the picture in file $2 with velmora-wayland still
+# running: it reads its events in order, so a new picture after a resize
+# shows that it has read, and outlived, every input sent before.
+shows_still_running() { wait_for 60 output_shows "$1" "$2" && velmora_running; }
+
 velmora_state() {
   if velmora_running; then echo "velmora-wayland is running, stderr: $(head -c 500 "$VELMORAERR")"
   else echo "velmora-wayland has ended, stderr: $(head -c 500 "$VELMORAERR")"; fi
