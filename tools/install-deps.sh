@@ -15,7 +15,7 @@
 #         it back, icoutils makes and reads velmora.scr's icon
 #   wayland the Wayland client library, its protocol descriptions and
 #         keyboard maps for velmora-wayland, and what its tests run it on:
-#         headless sway with swayidle, grim and wtype, and weston
+#         headless sway with swayidle, swaylock, grim and wtype, and weston
 set -euo pipefail
 
 PACKAGES=(
@@ -39,7 +39,7 @@ for group in "$@"; do
       FOREIGN+=(arm64)
       ;;
     windows) PACKAGES+=(wixl msitools icoutils) ;;
-    wayland) PACKAGES+=(libwayland-dev wayland-protocols libxkbcommon-dev sway swayidle grim wtype weston) ;;
+    wayland) PACKAGES+=(libwayland-dev wayland-protocols libxkbcommon-dev sway swayidle swaylock grim wtype weston) ;;
     *) echo "install-deps.sh: unknown group '$group' (known: web, arm64, windows, wayland)" >&2; exit 2 ;;
   esac
 done
