@@ -1,9 +1,11 @@
 # velmora-wayland as the screen saver of swayidle on headless sway:
 # started after 2 seconds without input, covering the output with its
 # picture, ended by a key; and after the next 2 idle seconds started again.
-# Usage: idle_test.sh VELMORA_WAYLAND VELMORA_RENDER
+# Then the swayidle lines that the README and the manual give, as written,
+# lock on time while the saver shows.
+# Usage: idle_test.sh VELMORA_WAYLAND VELMORA_RENDER SOURCEDIR
 . "$(dirname "$0")/wltest.sh"
-VELMORA=$1 RENDER=$2
+VELMORA=$1 RENDER=$2 SOURCES=$3
 SEED=99 STEPS=20000
 
 new_sway 1 320x240
@@ -53,5 +55,51 @@ for ROUND in 1 2; do
   fi
 done
 stop_started "$IDLEPID"
+
+# The documents' swayidle lines, each joined where it continues on the next
+# line: the README's shell block, the manual's example (its "\-" a dash).
+readme_line() { awk '/^ *swayidle +-/{ on = 1 } on { sub(/^ +/, ""); sub(/ *\\$/, " "); printf "%s", $0; if ($0 !~ / $/) exit }' "$SOURCES/README.md"; }
+manual_line() {
+  sed 's/\\-/-/g; s/\\\\$/\\/' "$SOURCES/host/wayland/velmora-wayland.6.in" |
+    awk '/^ *swayidle +-/{ on = 1 } on { sub(/^ +/, ""); sub(/ *\\$/, " "); printf "%s", $0; if ($0 !~ / $/) exit }'
+}
+
+# Each line runs as written, with its timeouts cut to 1 and 3 seconds, and
+# with velmora-wayland and swaylock found first in a folder of stand-ins:
+# the saver's writes its process id and runs the real one; the locker's
+# leaves a mark that says whether the saver still runs when it comes.
+BIN=$WORK/bin
+mkdir -p "$BIN"
+chmod 0755 "$BIN"
+printf '#!/bin/sh\necho $$ >>"%s"\nexec "%s" --seed %s --steps %s\n' "$PIDS" "$VELMORA" "$SEED" "$STEPS" >"$BIN/velmora-wayland"
+printf '#!/bin/sh\nif kill -0 "$(tail -n 1 "%s")" 2>/dev/null; then echo running; else echo gone; fi >>"%s"\n' \
+  "$PIDS" "$WORK/lock.mark" >"$BIN/swaylock"
+chmod 0755 "$BIN/velmora-wayland" "$BIN/swaylock"
+for DOCUMENT in readme manual; do
+  LINE=$(${DOCUMENT}_line)
+  case $LINE in
+    *"timeout 300 "*"timeout 900 "*swaylock*) ;;
+    *) fail "$DOCUMENT: no swayidle line with a saver at 300 s and a locker at 900 s: $LINE"; continue ;;
+  esac
+  : >"$PIDS"
+  rm -f "$WORK/lock.mark"
+  : >"$WORK/lock.mark"
+  chmod 0666 "$WORK/lock.mark"
+  SHORT=${LINE//timeout 300 /timeout 1 }
+  start_background "${ASCLIENT[@]}" env PATH="$BIN:$PATH" sh -c "${SHORT//timeout 900 /timeout 3 }" \
+    >"$WORK/swayidle.out" 2>&1
+  IDLEPID=$STARTEDPID
+  if wait_for 30 eval '[ -s "$WORK/lock.mark" ]'; then
+    if [ "$(head -n 1 "$WORK/lock.mark")" = running ] && wait_for 60 output_shows HEADLESS-1 "$WORK/reference.rgb"; then
+      pass "$DOCUMENT's line locks on time while the saver shows: $LINE"
+    else
+      fail "$DOCUMENT's line: the locker came only after the saver had ended: $LINE"
+    fi
+  else
+    fail "$DOCUMENT's line never started the locker: $LINE ($(cat "$WORK/swayidle.out"))"
+  fi
+  stop_started "$IDLEPID"
+  for PID in $(cat "$PIDS"); do kill -KILL "$PID" 2>/dev/null; done
+done
 
 finish
