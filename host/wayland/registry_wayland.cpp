@@ -34,6 +34,7 @@ void ONGEOMETRY(void*, wl_output*, int32_t, int32_t, int32_t, int32_t, int32_t, 
 void ONMODE(void* DATA, wl_output*, uint32_t FLAGS, int32_t WIDTH, int32_t HEIGHT, int32_t) {
     auto* OUTPUT = static_cast<OUTPUTRECORD*>(DATA);
     if ((FLAGS & WL_OUTPUT_MODE_CURRENT) == 0) return;
+    if (WIDTH != OUTPUT->MODEWIDTH || HEIGHT != OUTPUT->MODEHEIGHT) OUTPUT->REFUSED = 0;
     OUTPUT->MODEWIDTH = WIDTH;
     OUTPUT->MODEHEIGHT = HEIGHT;
 }
@@ -41,7 +42,10 @@ void ONMODE(void* DATA, wl_output*, uint32_t FLAGS, int32_t WIDTH, int32_t HEIGH
 void ONOUTPUTDONE(void* DATA, wl_output*) { DESCRIBED(static_cast<OUTPUTRECORD*>(DATA)); }
 
 void ONSCALE(void* DATA, wl_output*, int32_t FACTOR) {
-    static_cast<OUTPUTRECORD*>(DATA)->SCALE = FACTOR > 0 ? FACTOR : 1;
+    auto* OUTPUT = static_cast<OUTPUTRECORD*>(DATA);
+    const int32_t SCALE = FACTOR > 0 ? FACTOR : 1;
+    if (SCALE != OUTPUT->SCALE) OUTPUT->REFUSED = 0;
+    OUTPUT->SCALE = SCALE;
 }
 
 void SETNAME(OUTPUTRECORD* OUTPUT, const char* NAME) {

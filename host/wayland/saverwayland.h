@@ -63,7 +63,8 @@ void DROPBUFFERS(OUTPUTRECORD* OUTPUT);
 SHMBUFFER* FREEBUFFER(OUTPUTRECORD* OUTPUT);
 
 // Ends the process with a one-line message "velmora-wayland: TEXT" on
-// standard error.
+// standard error; SAYWAYLAND writes the same line and goes on.
 [[noreturn]] void FAILWAYLAND(int32_t CODE, const char* TEXT);
+void SAYWAYLAND(const char* TEXT);
 // The connection failed: says how, exit 1.
 [[noreturn]] void CONNECTIONLOST();

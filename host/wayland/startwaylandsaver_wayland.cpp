@@ -92,6 +92,8 @@ void STARTWAYLANDSAVER(int ARGC, char** ARGV) {
 
 void FAILWAYLAND(int32_t CODE, const char* TEXT) { FAILDISPLAYPROGRAM(HACKWAYLAND, CODE, TEXT); }
 
+void SAYWAYLAND(const char* TEXT) { SAYDISPLAYPROGRAM(HACKWAYLAND, TEXT); }
+
 void CONNECTIONLOST() {
     const int CODE = WAYLANDINFO.DISPLAY != nullptr ? wl_display_get_error(WAYLANDINFO.DISPLAY) : 0;
     if (CODE == EPROTO) {

@@ -1,6 +1,9 @@
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "errorstate.h"
+#include "picturesize.h"
 #include "programend.h"
 #include "saverwayland.h"
 
@@ -15,7 +18,9 @@ void ACKNOWLEDGED(OUTPUTRECORD* OUTPUT, int32_t WIDTH, int32_t HEIGHT) {
 
 void ONLAYERCONFIGURE(void* DATA, zwlr_layer_surface_v1* LAYER, uint32_t SERIAL, uint32_t WIDTH, uint32_t HEIGHT) {
     zwlr_layer_surface_v1_ack_configure(LAYER, SERIAL);
-    ACKNOWLEDGED(static_cast<OUTPUTRECORD*>(DATA), static_cast<int32_t>(WIDTH), static_cast<int32_t>(HEIGHT));
+    // A side beyond the signed range is too large already, not negative.
+    ACKNOWLEDGED(static_cast<OUTPUTRECORD*>(DATA), static_cast<int32_t>(std::min<uint32_t>(WIDTH, INT32_MAX)),
+                 static_cast<int32_t>(std::min<uint32_t>(HEIGHT, INT32_MAX)));
 }
 
 // The compositor let the surface go: its output is going.
@@ -82,6 +87,22 @@ void HANDONKEYBOARD() {
     }
 }
 
+// One line for an output left bare; the end where it was the last.
+void REFUSEOUTPUT(OUTPUTRECORD* OUTPUT, const PICTURESIZE& SIZE) {
+    const std::string TEXT = std::string("output ") + (OUTPUT->NAME[0] != '\0' ? OUTPUT->NAME : "without a name") +
+                             ": a picture of " + std::to_string(SIZE.WIDTH) + "x" + std::to_string(SIZE.HEIGHT) +
+                             " pixels is too large for a shared-memory buffer; the output is left bare";
+    UNCOVEROUTPUT(OUTPUT);
+    OUTPUT->REFUSED = -1;
+    for (const OUTPUTRECORD* OTHER : WAYLANDINFO.OUTPUTS) {
+        if (OTHER != nullptr && OTHER->SURFACE != nullptr) {
+            SAYWAYLAND(TEXT.c_str());
+            return;
+        }
+    }
+    FAILWAYLAND(1, TEXT.c_str());
+}
+
 int32_t CHOSEN(const OUTPUTRECORD* OUTPUT) {
     return WAYLANDINFO.OUTPUTNAME == nullptr || std::strcmp(OUTPUT->NAME, WAYLANDINFO.OUTPUTNAME) == 0 ? -1 : 0;
 }
@@ -92,7 +113,7 @@ void LISTENTOWMBASE() { xdg_wm_base_add_listener(WAYLANDINFO.WMBASE, &WMBASELIST
 
 void COVEROUTPUT(OUTPUTRECORD* OUTPUT) {
     NAMELOCATION("QZ_WaylandSaverKit", "COVEROUTPUT");
-    if (OUTPUT->SURFACE != nullptr || OUTPUT->DESCRIBED == 0 || CHOSEN(OUTPUT) == 0) return;
+    if (OUTPUT->SURFACE != nullptr || OUTPUT->DESCRIBED == 0 || OUTPUT->REFUSED != 0 || CHOSEN(OUTPUT) == 0) return;
     OUTPUT->SURFACE = NEEDED(wl_compositor_create_surface(WAYLANDINFO.COMPOSITOR));
     if (WAYLANDINFO.WALLPAPER != 0) {
         // Clicks go through to the desktop.
@@ -142,23 +163,20 @@ void UNCOVEROUTPUT(OUTPUTRECORD* OUTPUT) {
     if (WAYLANDINFO.KEYBOARDOUTPUT == OUTPUT) HANDONKEYBOARD();
 }
 
-// The picture has the surface's size in buffer pixels: the configured size
-// times the output's scale, or the output's mode where the compositor left
-// the size to the client.
+// The picture's size (FITPICTURESIZE) is decided before anything is made:
+// an output whose picture no buffer can hold is let go with one line, and
+// the others keep theirs; with none left to cover, the saver ends.
 void FITPICTURE(OUTPUTRECORD* OUTPUT) {
     if (OUTPUT->CONFIGURED == 0) return;
-    int32_t WIDTH = OUTPUT->CONFIGUREDWIDTH * OUTPUT->SCALE;
-    int32_t HEIGHT = OUTPUT->CONFIGUREDHEIGHT * OUTPUT->SCALE;
-    if (OUTPUT->CONFIGUREDWIDTH == 0 || OUTPUT->CONFIGUREDHEIGHT == 0) {
-        WIDTH = OUTPUT->MODEWIDTH;
-        HEIGHT = OUTPUT->MODEHEIGHT;
+    const PICTURESIZE SIZE = FITPICTURESIZE(OUTPUT->CONFIGUREDWIDTH, OUTPUT->CONFIGUREDHEIGHT, OUTPUT->SCALE,
+                                            OUTPUT->MODEWIDTH, OUTPUT->MODEHEIGHT);
+    if (SIZE.VERDICT == PICTURENONE) return;
+    if (SIZE.VERDICT == PICTURETOOLARGE) {
+        REFUSEOUTPUT(OUTPUT, SIZE);
+        return;
     }
-    // A size that the scale does not divide cannot be a buffer's.
-    WIDTH -= WIDTH % OUTPUT->SCALE;
-    HEIGHT -= HEIGHT % OUTPUT->SCALE;
-    if (WIDTH <= 0 || HEIGHT <= 0) return;
     if (WAYLANDINFO.COMPOSITORVERSION >= WL_SURFACE_SET_BUFFER_SCALE_SINCE_VERSION) {
         wl_surface_set_buffer_scale(OUTPUT->SURFACE, OUTPUT->SCALE);
     }
-    MAKEPICTURE(OUTPUT, WIDTH, HEIGHT);
+    MAKEPICTURE(OUTPUT, static_cast<int32_t>(SIZE.WIDTH), static_cast<int32_t>(SIZE.HEIGHT));
 }

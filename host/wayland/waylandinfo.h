@@ -46,6 +46,7 @@ struct OUTPUTRECORD {
     int32_t MODEWIDTH;        // its current mode, in pixels
     int32_t MODEHEIGHT;
     int32_t DESCRIBED;        // -1 once the output's first done came
+    int32_t REFUSED;          // -1 while its picture is too large to draw (until its mode or scale changes)
     wl_surface* SURFACE;      // the output's surface, or null
     zwlr_layer_surface_v1* LAYER;
     xdg_surface* XDGSURFACE;

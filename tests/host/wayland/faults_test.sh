@@ -1,9 +1,11 @@
 # velmora-wayland when its compositor fails it: the stop signals while the
 # compositor does not answer, and the compositor killed under it, on
-# headless sway.
+# headless sway; sizes that no buffer can hold, from a compositor of the
+# tests' own (fakecompositor.py).
 # Usage: faults_test.sh VELMORA_WAYLAND
 . "$(dirname "$0")/wltest.sh"
 VELMORA=$1
+FAKE=$(dirname "$0")/fakecompositor.py
 
 # A stop signal while the compositor is stopped (as one stalled or busy
 # elsewhere would be): velmora-wayland dies of the signal all the same.
@@ -56,5 +58,64 @@ else
   fail "compositor killed under a held picture: the output was never covered ($(velmora_state))"
   stop_velmora
 fi
+
+# Sizes no shared-memory buffer can hold (W x H x 4 beyond 2^31 - 1) are
+# refused before anything is allocated: one line naming the output and its
+# size, exit status 1 where it was the only output, the peak resident size
+# small; the other outputs keep their pictures. Outputs of the fake
+# compositor are NAME:MODE:SCALE:CONFIGURE (0x0: the client's choice, the
+# mode). Name | outputs | exit status ("running": it goes on) | the size
+# the line names | an output that must get a picture.
+SIZES=(
+  "a mode of 2147483647x1|FAKE-1:2147483647x1:1:0x0|1|2147483647x1|"
+  "a scale of 65536|FAKE-1:1280x720:65536:1280x720|1|83886080x47185920|"
+  "a scale of 2^30, which 32 bits wrap to 0|FAKE-1:1280x720:1073741824:1280x720|1|1374389534720x773094113280|"
+  "a configure of 100000x100000|FAKE-1:1280x720:1:100000x100000|1|100000x100000|"
+  "one output too large beside one that fits|FAKE-1:2147483647x1:1:0x0 FAKE-2:64x48:1:64x48|running|2147483647x1|FAKE-2 64x48"
+)
+for CASE in "${SIZES[@]}"; do
+  IFS='|' read -r NAME OUTPUTS CODE SIZE DRAWN <<<"$CASE"
+  make_runtime
+  LOG=$WORK/fake.log
+  : >"$LOG"
+  chmod 0666 "$LOG"
+  # shellcheck disable=SC2086
+  start_background "${ASCLIENT[@]}" /usr/bin/python3 "$FAKE" "$RUNTIME/fake-0" "$LOG" $OUTPUTS
+  FAKEPID=$STARTEDPID
+  if ! wait_for 20 eval '[ -S "$RUNTIME/fake-0" ]'; then
+    fail "$NAME: the fake compositor did not start: $(cat "$LOG")"
+    continue
+  fi
+  RSS=$WORK/rss
+  rm -f "$RSS"
+  VELMORACODE=""
+  STARTED=$(now_ms)
+  start_background env XDG_RUNTIME_DIR="$RUNTIME" WAYLAND_DISPLAY=fake-0 /usr/bin/time -f %M -o "$RSS" \
+    "${ASCLIENT[@]}" "$VELMORA" --seed 3 2>"$VELMORAERR"
+  VELMORAPID=$STARTEDPID
+  if [ "$CODE" = running ]; then
+    if wait_for 20 grep -qx "attach $DRAWN" "$LOG" && wait_for 20 eval '[ -s "$VELMORAERR" ]' && velmora_running; then
+      pass "$NAME: the other output got its picture after $(( $(now_ms) - STARTED )) ms, and velmora-wayland runs on"
+    else
+      fail "$NAME: no picture on the output that fits, or it ended ($(velmora_state); $(cat "$LOG"))"
+    fi
+    kill -TERM "$VELMORAPID" 2>/dev/null
+    wait_velmora_exit 20
+  else
+    expect_end "$NAME" "$CODE" "velmora-wayland: output FAKE-1: *"
+    if [ -s "$RSS" ] && [ "$(tail -n 1 "$RSS")" -lt 100000 ]; then
+      pass "$NAME: peak resident size $(tail -n 1 "$RSS") kB"
+    else
+      fail "$NAME: peak resident size $(tail -n 1 "$RSS" 2>/dev/null) kB, not under 100 MB"
+    fi
+  fi
+  TEXT=$(cat "$VELMORAERR")
+  if [ "$(wc -l <"$VELMORAERR")" = 1 ] && [ "${TEXT#*FAKE-1: a picture of $SIZE pixels}" != "$TEXT" ]; then
+    pass "$NAME: one line naming the output and $SIZE"
+  else
+    fail "$NAME: standard error does not name FAKE-1 and $SIZE in one line: $TEXT"
+  fi
+  stop_started "$FAKEPID"
+done
 
 finish
