@@ -1,6 +1,10 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+#include <string>
+
 #include "errorstate.h"
 #include "saverwayland.h"
 
@@ -18,20 +22,24 @@ void DROPBUFFER(SHMBUFFER& BUFFER) {
     BUFFER = SHMBUFFER{};
 }
 
+// Why a buffer could not be had, in one line's words.
+[[noreturn]] void FAILSHARED(const char* STEP, size_t BYTES, int CODE) {
+    std::string TEXT = std::string("cannot ") + STEP + " " + std::to_string(BYTES) +
+                       " bytes of shared memory for an output's buffer: " + std::strerror(CODE);
+    if (CODE == EMFILE || CODE == ENFILE) TEXT += " (the limit of open files)";
+    if (CODE == ENOMEM && std::strcmp(STEP, "map") == 0) TEXT += " (the address-space limit, or no memory)";
+    FAILWAYLAND(1, TEXT.c_str());
+}
+
 // One buffer in shared memory of its own; every tile is lacking at first.
-int32_t MAKEBUFFER(SHMBUFFER& BUFFER, int32_t WIDTH, int32_t HEIGHT) {
+// The size fits a pool already (FITPICTURESIZE).
+void MAKEBUFFER(SHMBUFFER& BUFFER, int32_t WIDTH, int32_t HEIGHT) {
     const size_t BYTES = static_cast<size_t>(WIDTH) * static_cast<size_t>(HEIGHT) * 4;
     const int FD = memfd_create("velmora-wayland", MFD_CLOEXEC);
-    if (FD < 0) return -1;
-    if (ftruncate(FD, static_cast<off_t>(BYTES)) != 0) {
-        close(FD);
-        return -1;
-    }
+    if (FD < 0) FAILSHARED("open", BYTES, errno);
+    if (ftruncate(FD, static_cast<off_t>(BYTES)) != 0) FAILSHARED("size", BYTES, errno);
     void* PIXELS = mmap(nullptr, BYTES, PROT_READ | PROT_WRITE, MAP_SHARED, FD, 0);
-    if (PIXELS == MAP_FAILED) {
-        close(FD);
-        return -1;
-    }
+    if (PIXELS == MAP_FAILED) FAILSHARED("map", BYTES, errno);
     BUFFER.PIXELS = static_cast<uint32_t*>(PIXELS);
     BUFFER.BYTES = BYTES;
     wl_shm_pool* POOL = wl_shm_create_pool(WAYLANDINFO.SHM, FD, static_cast<int32_t>(BYTES));
@@ -43,21 +51,15 @@ int32_t MAKEBUFFER(SHMBUFFER& BUFFER, int32_t WIDTH, int32_t HEIGHT) {
     wl_shm_pool_destroy(POOL);
     if (BUFFER.BUFFER == nullptr) CONNECTIONLOST();
     wl_buffer_add_listener(BUFFER.BUFFER, &BUFFERLISTENER, &BUFFER);
-    if (OPENDIRTYTILES(BUFFER.LACKS, WIDTH, HEIGHT) != 0) return -1;
+    if (OPENDIRTYTILES(BUFFER.LACKS, WIDTH, HEIGHT) != 0) FAILWAYLAND(1, "no memory for an output's buffer");
     MARKALLTILES(BUFFER.LACKS);
-    return 0;
 }
 
 }  // namespace
 
-int32_t MAKEBUFFERS(OUTPUTRECORD* OUTPUT) {
+void MAKEBUFFERS(OUTPUTRECORD* OUTPUT) {
     NAMELOCATION("QZ_WaylandSaverKit", "MAKEBUFFERS");
-    // A pool's size is a signed 32-bit count of bytes.
-    if (static_cast<int64_t>(OUTPUT->WIDTH) * OUTPUT->HEIGHT * 4 > INT32_MAX) return -1;
-    for (SHMBUFFER& BUFFER : OUTPUT->BUFFERS) {
-        if (MAKEBUFFER(BUFFER, OUTPUT->WIDTH, OUTPUT->HEIGHT) != 0) return -1;
-    }
-    return 0;
+    for (SHMBUFFER& BUFFER : OUTPUT->BUFFERS) MAKEBUFFER(BUFFER, OUTPUT->WIDTH, OUTPUT->HEIGHT);
 }
 
 void DROPBUFFERS(OUTPUTRECORD* OUTPUT) {

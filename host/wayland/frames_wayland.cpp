@@ -116,7 +116,7 @@ void MAKEPICTURE(OUTPUTRECORD* OUTPUT, int32_t WIDTH, int32_t HEIGHT) {
     }
     OUTPUT->RECTS = new (std::nothrow) DIRTYRECT[static_cast<size_t>(DIRTYRECTSMAX(OUTPUT->FRAME))];
     if (OUTPUT->RECTS == nullptr) FAILWAYLAND(1, "no memory for an output's picture");
-    if (MAKEBUFFERS(OUTPUT) != 0) FAILWAYLAND(1, "no shared memory for an output's buffers");
+    MAKEBUFFERS(OUTPUT);
     OUTPUT->RUN = PACEDRUNFOR(WAYLANDINFO.SPEED, WAYLANDINFO.STEPS);
     OUTPUT->FPS = FPSMETER{};
     OUTPUT->DUE = PACECLOCKMICROS();

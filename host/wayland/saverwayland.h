@@ -57,8 +57,9 @@ void MAKEPICTURE(OUTPUTRECORD* OUTPUT, int32_t WIDTH, int32_t HEIGHT);
 void DROPPICTURE(OUTPUTRECORD* OUTPUT);
 int32_t FRAMEREADY(const OUTPUTRECORD* OUTPUT);
 void DRAWOUTPUTFRAME(OUTPUTRECORD* OUTPUT, int64_t NOW);
-// Buffers (buffers_wayland.cpp): 0, or -1 when there is no memory for them.
-int32_t MAKEBUFFERS(OUTPUTRECORD* OUTPUT);
+// Buffers (buffers_wayland.cpp): where they cannot be had, one line that
+// says why (the limit of open files, of address space), exit 1.
+void MAKEBUFFERS(OUTPUTRECORD* OUTPUT);
 void DROPBUFFERS(OUTPUTRECORD* OUTPUT);
 SHMBUFFER* FREEBUFFER(OUTPUTRECORD* OUTPUT);
 

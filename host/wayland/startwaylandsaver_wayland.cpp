@@ -1,4 +1,6 @@
 #include <cerrno>
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -18,13 +20,42 @@ void ROUNDTRIP() {
     if (wl_display_roundtrip(WAYLANDINFO.DISPLAY) < 0) CONNECTIONLOST();
 }
 
+// libwayland's own words (a bad XDG_RUNTIME_DIR, a message it could not
+// marshal) never reach standard error by themselves: the last of them, on
+// one line, ends the line that says why the program ends.
+char LIBRARYSAID[256];
+
+void ONLIBRARYLOG(const char* FORMAT, va_list ARGUMENTS) {
+    std::vsnprintf(LIBRARYSAID, sizeof LIBRARYSAID, FORMAT, ARGUMENTS);
+    for (char& EACH : LIBRARYSAID) {
+        if (EACH == '\n') EACH = ' ';
+    }
+    size_t LENGTH = std::strlen(LIBRARYSAID);
+    while (LENGTH > 0 && LIBRARYSAID[LENGTH - 1] == ' ') LIBRARYSAID[--LENGTH] = '\0';
+}
+
+std::string LIBRARYWORDS() {
+    return LIBRARYSAID[0] != '\0' ? std::string(" (libwayland: ") + LIBRARYSAID + ")" : std::string();
+}
+
+// Where the connection was sought: WAYLAND_SOCKET, a descriptor handed
+// down, comes before WAYLAND_DISPLAY, whose default is "wayland-0".
 void CONNECT() {
+    errno = 0;
     WAYLANDINFO.DISPLAY = wl_display_connect(nullptr);
     if (WAYLANDINFO.DISPLAY != nullptr) return;
+    const int CODE = errno;
+    const std::string WHY = CODE != 0 ? std::string(": ") + std::strerror(CODE) : std::string();
+    const char* SOCKET = std::getenv("WAYLAND_SOCKET");
+    if (SOCKET != nullptr) {
+        FAILWAYLAND(1, (std::string("cannot connect to a Wayland compositor through WAYLAND_SOCKET=\"") + SOCKET +
+                        "\", which is not an open socket's descriptor" + WHY + LIBRARYWORDS())
+                           .c_str());
+    }
     const char* NAME = std::getenv("WAYLAND_DISPLAY");
     const std::string SHOWN = NAME != nullptr && *NAME != '\0' ? NAME : "wayland-0";
-    FAILWAYLAND(1, ("cannot connect to a Wayland compositor at \"" + SHOWN + "\": " + std::strerror(errno) +
-                    " (is one running, and WAYLAND_DISPLAY and XDG_RUNTIME_DIR set?)")
+    FAILWAYLAND(1, ("cannot connect to a Wayland compositor at WAYLAND_DISPLAY=\"" + SHOWN + "\"" + WHY +
+                    " (is one running, and WAYLAND_DISPLAY and XDG_RUNTIME_DIR set?)" + LIBRARYWORDS())
                        .c_str());
 }
 
@@ -78,6 +109,7 @@ void STARTWAYLANDSAVER(int ARGC, char** ARGV) {
     WAYLANDINFO.LINGER = OPTIONS.LINGER;
     WAYLANDINFO.SHOWFPS = OPTIONS.SHOWFPS;
 
+    wl_log_set_handler_client(ONLIBRARYLOG);
     CONNECT();
     LISTENTOREGISTRY();
     ROUNDTRIP();  // the globals
@@ -101,10 +133,10 @@ void CONNECTIONLOST() {
         uint32_t ID = 0;
         const uint32_t ERROR = wl_display_get_protocol_error(WAYLANDINFO.DISPLAY, &INTERFACE, &ID);
         FAILWAYLAND(1, (std::string("the compositor reported a protocol error ") + std::to_string(ERROR) + " on " +
-                        (INTERFACE != nullptr ? INTERFACE->name : "an unknown interface"))
+                        (INTERFACE != nullptr ? INTERFACE->name : "an unknown interface") + LIBRARYWORDS())
                            .c_str());
     }
     FAILWAYLAND(1, (std::string("lost the connection to the Wayland compositor") +
-                    (CODE != 0 ? std::string(": ") + std::strerror(CODE) : std::string()))
+                    (CODE != 0 ? std::string(": ") + std::strerror(CODE) : std::string()) + LIBRARYWORDS())
                        .c_str());
 }

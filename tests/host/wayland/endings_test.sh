@@ -142,8 +142,27 @@ else
   fail "--help: exit status $CODE, output: $(cat "$WORK/help.out" "$WORK/help.err")"
 fi
 
-# No compositor where WAYLAND_DISPLAY points.
-WAYLAND_DISPLAY=velmora-no-such-compositor start_velmora --seed 1
-expect_end "no compositor" 1 "velmora-wayland: *"
+# Where it cannot connect, or is told of no such output, one line names
+# what it used, however long, and libwayland's own words join that line.
+# Name | env's arguments | arguments | a text the line must hold.
+LONGNAME=$(printf '%01000d' 0 | tr 0 x)
+UNREACHED=(
+  "no compositor|WAYLAND_DISPLAY=velmora-no-such-compositor|--seed 1|WAYLAND_DISPLAY=\"velmora-no-such-compositor\""
+  "WAYLAND_SOCKET not a descriptor|WAYLAND_SOCKET=abc|--seed 1|WAYLAND_SOCKET=\"abc\""
+  "no XDG_RUNTIME_DIR|-u XDG_RUNTIME_DIR|--seed 1|libwayland: error: XDG_RUNTIME_DIR"
+  "a 1000-byte output name||--output $LONGNAME|no output named \"xxxx"
+)
+for CASE in "${UNREACHED[@]}"; do
+  IFS='|' read -r NAME SETTING ARGS WORDS <<<"$CASE"
+  # shellcheck disable=SC2086
+  start_background env $SETTING "${ASCLIENT[@]}" "$VELMORA" $ARGS >"$WORK/velmora.out" 2>"$VELMORAERR"
+  VELMORAPID=$STARTEDPID
+  expect_end "$NAME" 1 "velmora-wayland: *"
+  if grep -qF -- "$WORDS" "$VELMORAERR" && [ "$(wc -c <"$VELMORAERR")" -le 512 ]; then
+    pass "$NAME: the line says $WORDS, in at most 512 bytes"
+  else
+    fail "$NAME: the line does not say $WORDS, or is longer than 512 bytes: $(cat "$VELMORAERR")"
+  fi
+done
 
 finish

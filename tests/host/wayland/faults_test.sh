@@ -66,6 +66,18 @@ fi
 # compositor are NAME:MODE:SCALE:CONFIGURE (0x0: the client's choice, the
 # mode). Name | outputs | exit status ("running": it goes on) | the size
 # the line names | an output that must get a picture.
+# start_fake OUTPUTS: the fake compositor for one client, in a runtime
+# folder of its own (RUNTIME), as FAKEPID; its log is LOG.
+start_fake() {
+  make_runtime
+  LOG=$WORK/fake.log
+  : >"$LOG"
+  chmod 0666 "$LOG"
+  # shellcheck disable=SC2086
+  start_background "${ASCLIENT[@]}" /usr/bin/python3 "$FAKE" "$RUNTIME/fake-0" "$LOG" $1
+  FAKEPID=$STARTEDPID
+  wait_for 20 eval '[ -S "$RUNTIME/fake-0" ]'
+}
 SIZES=(
   "a mode of 2147483647x1|FAKE-1:2147483647x1:1:0x0|1|2147483647x1|"
   "a scale of 65536|FAKE-1:1280x720:65536:1280x720|1|83886080x47185920|"
@@ -75,17 +87,7 @@ SIZES=(
 )
 for CASE in "${SIZES[@]}"; do
   IFS='|' read -r NAME OUTPUTS CODE SIZE DRAWN <<<"$CASE"
-  make_runtime
-  LOG=$WORK/fake.log
-  : >"$LOG"
-  chmod 0666 "$LOG"
-  # shellcheck disable=SC2086
-  start_background "${ASCLIENT[@]}" /usr/bin/python3 "$FAKE" "$RUNTIME/fake-0" "$LOG" $OUTPUTS
-  FAKEPID=$STARTEDPID
-  if ! wait_for 20 eval '[ -S "$RUNTIME/fake-0" ]'; then
-    fail "$NAME: the fake compositor did not start: $(cat "$LOG")"
-    continue
-  fi
+  start_fake "$OUTPUTS" || { fail "$NAME: the fake compositor did not start: $(cat "$LOG")"; continue; }
   RSS=$WORK/rss
   rm -f "$RSS"
   VELMORACODE=""
@@ -117,5 +119,22 @@ for CASE in "${SIZES[@]}"; do
   fi
   stop_started "$FAKEPID"
 done
+
+# No descriptor left for a buffer's shared memory (the display's socket
+# takes the last one the limit allows): one line with that cause.
+if start_fake FAKE-1:64x48:1:64x48; then
+  start_background env XDG_RUNTIME_DIR="$RUNTIME" WAYLAND_DISPLAY=fake-0 prlimit --nofile=4 "${ASCLIENT[@]}" \
+    "$VELMORA" --seed 3 2>"$VELMORAERR"
+  VELMORAPID=$STARTEDPID
+  expect_end "no descriptor left for shared memory" 1 "velmora-wayland: cannot open *"
+  if grep -q "Too many open files (the limit of open files)" "$VELMORAERR"; then
+    pass "no descriptor left: the line gives the limit of open files as the cause"
+  else
+    fail "no descriptor left: the line does not give the cause: $(cat "$VELMORAERR")"
+  fi
+  stop_started "$FAKEPID"
+else
+  fail "the fake compositor did not start: $(cat "$LOG")"
+fi
 
 finish
