@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -306,4 +308,34 @@ TEST(HackOptions, WaylandTakesTheSharedOptionsAndItsOwn) {
     // And velmora refuses velmora-wayland's own.
     EXPECT_EQ(PARSE({"--wallpaper"}).MESSAGE, "unknown option --wallpaper (velmora --help lists the options)");
     EXPECT_EQ(PARSE({"--output", "X"}).MESSAGE, "unknown option --output (velmora --help lists the options)");
+}
+
+// Every option that the parser takes for a program is in that program's
+// --help. The names tried are every option word of either program's text:
+// an option one program's text names and the other's parser takes but its
+// text leaves out (velmora-wayland's --linger, say) is caught.
+TEST(HackOptionsHelp, EveryAcceptedOptionIsListed) {
+    const std::regex WORD("(^|[^a-z-])--?([a-z][a-z-]*)");
+    std::set<std::string> NAMES;
+    for (const int32_t PROGRAM : {HACKX11, HACKWAYLAND}) {
+        const std::string TEXT = HACKUSAGE(PROGRAM);
+        for (auto AT = std::sregex_iterator(TEXT.begin(), TEXT.end(), WORD); AT != std::sregex_iterator(); ++AT) {
+            NAMES.insert((*AT)[2].str());
+        }
+    }
+    ASSERT_GT(NAMES.size(), 20u);
+    for (const int32_t PROGRAM : {HACKX11, HACKWAYLAND}) {
+        const std::string TEXT = HACKUSAGE(PROGRAM);
+        for (const std::string& NAME : NAMES) {
+            const std::string OPTION = "-" + NAME;
+            const char* const ARGV[] = {"velmora", OPTION.c_str(), "1"};
+            HACKOPTIONS OPTIONS;
+            std::string MESSAGE;
+            PARSEHACKOPTIONS(PROGRAM, 3, ARGV, nullptr, OPTIONS, MESSAGE);
+            if (MESSAGE.rfind("unknown option", 0) == 0) continue;
+            const std::regex LISTED("(^|[^a-z-])--?" + NAME + "([^a-z-]|$)");
+            EXPECT_TRUE(std::regex_search(TEXT, LISTED)) << HACKNAME(PROGRAM) << " takes " << OPTION
+                                                          << " but its --help does not list it";
+        }
+    }
 }
