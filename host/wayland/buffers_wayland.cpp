@@ -31,9 +31,10 @@ void DROPBUFFER(SHMBUFFER& BUFFER) {
     FAILWAYLAND(1, TEXT.c_str());
 }
 
-// One buffer in shared memory of its own; every tile is lacking at first.
+// One buffer in shared memory of its own, WIDTH x HEIGHT, the picture in its
+// top-left corner (the rest stays black); every tile is lacking at first.
 // The size fits a pool already (FITPICTURESIZE).
-void MAKEBUFFER(SHMBUFFER& BUFFER, int32_t WIDTH, int32_t HEIGHT) {
+void MAKEBUFFER(SHMBUFFER& BUFFER, int32_t WIDTH, int32_t HEIGHT, int32_t PICTUREWIDTH, int32_t PICTUREHEIGHT) {
     const size_t BYTES = static_cast<size_t>(WIDTH) * static_cast<size_t>(HEIGHT) * 4;
     const int FD = memfd_create("velmora-wayland", MFD_CLOEXEC);
     if (FD < 0) FAILSHARED("open", BYTES, errno);
@@ -51,7 +52,9 @@ void MAKEBUFFER(SHMBUFFER& BUFFER, int32_t WIDTH, int32_t HEIGHT) {
     wl_shm_pool_destroy(POOL);
     if (BUFFER.BUFFER == nullptr) CONNECTIONLOST();
     wl_buffer_add_listener(BUFFER.BUFFER, &BUFFERLISTENER, &BUFFER);
-    if (OPENDIRTYTILES(BUFFER.LACKS, WIDTH, HEIGHT) != 0) FAILWAYLAND(1, "no memory for an output's buffer");
+    if (OPENDIRTYTILES(BUFFER.LACKS, PICTUREWIDTH, PICTUREHEIGHT) != 0) {
+        FAILWAYLAND(1, "no memory for an output's buffer");
+    }
     MARKALLTILES(BUFFER.LACKS);
 }
 
@@ -59,7 +62,9 @@ void MAKEBUFFER(SHMBUFFER& BUFFER, int32_t WIDTH, int32_t HEIGHT) {
 
 void MAKEBUFFERS(OUTPUTRECORD* OUTPUT) {
     NAMELOCATION("QZ_WaylandSaverKit", "MAKEBUFFERS");
-    for (SHMBUFFER& BUFFER : OUTPUT->BUFFERS) MAKEBUFFER(BUFFER, OUTPUT->WIDTH, OUTPUT->HEIGHT);
+    for (SHMBUFFER& BUFFER : OUTPUT->BUFFERS) {
+        MAKEBUFFER(BUFFER, OUTPUT->BUFFERWIDTH, OUTPUT->BUFFERHEIGHT, OUTPUT->WIDTH, OUTPUT->HEIGHT);
+    }
 }
 
 void DROPBUFFERS(OUTPUTRECORD* OUTPUT) {

@@ -43,16 +43,20 @@ int32_t DRAWINGOUTPUTS() {
     return std::max(COUNT, 1);
 }
 
-void COPYRECT(SHMBUFFER& BUFFER, const CANVASSTATE& FROM, const DIRTYRECT& RECT) {
+void COPYRECT(SHMBUFFER& BUFFER, int32_t STRIDE, const CANVASSTATE& FROM, const DIRTYRECT& RECT) {
     for (int32_t Y = RECT.Y; Y < RECT.Y + RECT.HEIGHT; ++Y) {
         const size_t AT = static_cast<size_t>(Y) * static_cast<size_t>(FROM.WIDTH) + static_cast<size_t>(RECT.X);
-        std::memcpy(BUFFER.PIXELS + AT, FROM.BLOCK + AT, static_cast<size_t>(RECT.WIDTH) * 4);
+        const size_t TO = static_cast<size_t>(Y) * static_cast<size_t>(STRIDE) + static_cast<size_t>(RECT.X);
+        std::memcpy(BUFFER.PIXELS + TO, FROM.BLOCK + AT, static_cast<size_t>(RECT.WIDTH) * 4);
     }
 }
 
 void DAMAGE(wl_surface* SURFACE, const DIRTYRECT& RECT, int32_t SCALE) {
     if (WAYLANDINFO.COMPOSITORVERSION >= WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION) {
         wl_surface_damage_buffer(SURFACE, RECT.X, RECT.Y, RECT.WIDTH, RECT.HEIGHT);
+    } else if (WAYLANDINFO.VIEWPORTER != nullptr) {
+        // Surface coordinates through a viewport: all of it.
+        wl_surface_damage(SURFACE, 0, 0, INT32_MAX, INT32_MAX);
     } else {
         wl_surface_damage(SURFACE, RECT.X / SCALE, RECT.Y / SCALE, (RECT.WIDTH + SCALE - 1) / SCALE + 1,
                           (RECT.HEIGHT + SCALE - 1) / SCALE + 1);
@@ -70,14 +74,14 @@ void PRESENT(OUTPUTRECORD* OUTPUT, SHMBUFFER& BUFFER, int64_t NOW) {
     if (WAYLANDINFO.SHOWFPS != 0) FPSCHANGED = FPSFRAME(OUTPUT->FPS, NOW, OUTPUT->RUN.STEPSDONE);
     if (DAMAGED == 0 && FPSCHANGED == 0) return;
 
-    for (int32_t K = 0; K < DAMAGED; ++K) DAMAGE(OUTPUT->SURFACE, OUTPUT->RECTS[K], OUTPUT->SCALE);
+    for (int32_t K = 0; K < DAMAGED; ++K) DAMAGE(OUTPUT->SURFACE, OUTPUT->RECTS[K], OUTPUT->BUFFERSCALE);
     const int32_t COPIED = LISTDIRTYRECTS(BUFFER.LACKS, OUTPUT->RECTS);
-    for (int32_t K = 0; K < COPIED; ++K) COPYRECT(BUFFER, OUTPUT->CANVAS, OUTPUT->RECTS[K]);
+    for (int32_t K = 0; K < COPIED; ++K) COPYRECT(BUFFER, OUTPUT->BUFFERWIDTH, OUTPUT->CANVAS, OUTPUT->RECTS[K]);
     if (WAYLANDINFO.SHOWFPS != 0) {
         const char* const LINES[2] = {OUTPUT->FPS.TEXT[0], OUTPUT->FPS.TEXT[1]};
-        DRAWFPSTEXT(BUFFER.PIXELS, OUTPUT->WIDTH, OUTPUT->HEIGHT, OUTPUT->WIDTH, LINES);
+        DRAWFPSTEXT(BUFFER.PIXELS, OUTPUT->WIDTH, OUTPUT->HEIGHT, OUTPUT->BUFFERWIDTH, LINES);
         const DIRTYRECT BOX = FPSTEXTBOX(OUTPUT->WIDTH, OUTPUT->HEIGHT);
-        DAMAGE(OUTPUT->SURFACE, BOX, OUTPUT->SCALE);
+        DAMAGE(OUTPUT->SURFACE, BOX, OUTPUT->BUFFERSCALE);
         // The other buffers hold an older text there.
         for (SHMBUFFER& EACH : OUTPUT->BUFFERS) {
             if (&EACH != &BUFFER) MARKROWS(EACH.LACKS, BOX.Y, BOX.Y + BOX.HEIGHT - 1);
@@ -99,13 +103,20 @@ void PRESENT(OUTPUTRECORD* OUTPUT, SHMBUFFER& BUFFER, int64_t NOW) {
 
 }  // namespace
 
-void MAKEPICTURE(OUTPUTRECORD* OUTPUT, int32_t WIDTH, int32_t HEIGHT) {
+void MAKEPICTURE(OUTPUTRECORD* OUTPUT, const PICTURESIZE& SIZE) {
     NAMELOCATION("QZ_WaylandSaverKit", "MAKEPICTURE");
-    if (OUTPUT->WIDTH == WIDTH && OUTPUT->HEIGHT == HEIGHT) return;
+    const auto WIDTH = static_cast<int32_t>(SIZE.WIDTH);
+    const auto HEIGHT = static_cast<int32_t>(SIZE.HEIGHT);
+    if (OUTPUT->WIDTH == WIDTH && OUTPUT->HEIGHT == HEIGHT && OUTPUT->BUFFERWIDTH == SIZE.BUFFERWIDTH &&
+        OUTPUT->BUFFERHEIGHT == SIZE.BUFFERHEIGHT) {
+        return;
+    }
     DROPPICTURE(OUTPUT);
     if (OPENCANVAS(WIDTH, HEIGHT) != 0) REFUSECANVAS("QZ_WaylandSaverKit");
     OUTPUT->WIDTH = WIDTH;
     OUTPUT->HEIGHT = HEIGHT;
+    OUTPUT->BUFFERWIDTH = static_cast<int32_t>(SIZE.BUFFERWIDTH);
+    OUTPUT->BUFFERHEIGHT = static_cast<int32_t>(SIZE.BUFFERHEIGHT);
     // Every output's picture has a seed of its own, unless -seed gives one
     // for all.
     SEEDRANDOM(WAYLANDINFO.HASSEED != 0 ? WAYLANDINFO.SEED : PROCESSCLOCKSEED());
@@ -135,6 +146,8 @@ void DROPPICTURE(OUTPUTRECORD* OUTPUT) {
     DROPBUFFERS(OUTPUT);
     OUTPUT->WIDTH = 0;
     OUTPUT->HEIGHT = 0;
+    OUTPUT->BUFFERWIDTH = 0;
+    OUTPUT->BUFFERHEIGHT = 0;
 }
 
 // -1 when the output's next frame waits only for its deadline: it has a

@@ -95,6 +95,7 @@ void ADDOUTPUT(uint32_t NAME, uint32_t VERSION) {
     if (OUTPUT == nullptr) FAILWAYLAND(1, "no memory for another output");
     OUTPUT->GLOBALNAME = NAME;
     OUTPUT->SCALE = 1;
+    OUTPUT->BUFFERSCALE = 1;
     OUTPUT->OUTPUT = static_cast<wl_output*>(
         BIND(WAYLANDINFO.REGISTRY, NAME, &wl_output_interface, UPTO(VERSION, 4)));
     wl_output_add_listener(OUTPUT->OUTPUT, &OUTPUTLISTENER, OUTPUT);
@@ -121,6 +122,8 @@ void ONGLOBAL(void*, wl_registry* REGISTRY, uint32_t NAME, const char* INTERFACE
         for (OUTPUTRECORD* OUTPUT : WAYLANDINFO.OUTPUTS) {
             if (OUTPUT != nullptr) ASKXDGOUTPUT(OUTPUT);
         }
+    } else if (std::strcmp(INTERFACE, wp_viewporter_interface.name) == 0) {
+        WAYLANDINFO.VIEWPORTER = static_cast<wp_viewporter*>(BIND(REGISTRY, NAME, &wp_viewporter_interface, 1));
     } else if (std::strcmp(INTERFACE, wl_output_interface.name) == 0) {
         ADDOUTPUT(NAME, VERSION);
     } else if (std::strcmp(INTERFACE, wl_seat_interface.name) == 0) {

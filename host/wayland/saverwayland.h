@@ -34,6 +34,7 @@
 
 #include <cstdint>
 
+#include "picturesize.h"
 #include "waylandinfo.h"
 
 void STARTWAYLANDSAVER(int ARGC, char** ARGV);
@@ -53,7 +54,7 @@ void FITPICTURE(OUTPUTRECORD* OUTPUT);
 void LISTENTOSEAT(wl_seat* SEAT);
 void ASKKEYBOARD(int32_t AFTERLEAVE);
 // Pictures and frames (frames_wayland.cpp).
-void MAKEPICTURE(OUTPUTRECORD* OUTPUT, int32_t WIDTH, int32_t HEIGHT);
+void MAKEPICTURE(OUTPUTRECORD* OUTPUT, const PICTURESIZE& SIZE);
 void DROPPICTURE(OUTPUTRECORD* OUTPUT);
 int32_t FRAMEREADY(const OUTPUTRECORD* OUTPUT);
 void DRAWOUTPUTFRAME(OUTPUTRECORD* OUTPUT, int64_t NOW);

@@ -90,7 +90,8 @@ void HANDONKEYBOARD() {
 // One line for an output left bare; the end where it was the last.
 void REFUSEOUTPUT(OUTPUTRECORD* OUTPUT, const PICTURESIZE& SIZE) {
     const std::string TEXT = std::string("output ") + (OUTPUT->NAME[0] != '\0' ? OUTPUT->NAME : "without a name") +
-                             ": a picture of " + std::to_string(SIZE.WIDTH) + "x" + std::to_string(SIZE.HEIGHT) +
+                             ": a picture of " + std::to_string(SIZE.BUFFERWIDTH) + "x" +
+                             std::to_string(SIZE.BUFFERHEIGHT) +
                              " pixels is too large for a shared-memory buffer; the output is left bare";
     UNCOVEROUTPUT(OUTPUT);
     OUTPUT->REFUSED = -1;
@@ -142,6 +143,9 @@ void COVEROUTPUT(OUTPUTRECORD* OUTPUT) {
         xdg_toplevel_set_app_id(OUTPUT->TOPLEVEL, "velmora");
         xdg_toplevel_set_fullscreen(OUTPUT->TOPLEVEL, OUTPUT->OUTPUT);
     }
+    if (WAYLANDINFO.VIEWPORTER != nullptr) {
+        OUTPUT->VIEWPORT = NEEDED(wp_viewporter_get_viewport(WAYLANDINFO.VIEWPORTER, OUTPUT->SURFACE));
+    }
     // The first commit, without a buffer, asks for the first configure.
     wl_surface_commit(OUTPUT->SURFACE);
 }
@@ -152,11 +156,13 @@ void UNCOVEROUTPUT(OUTPUTRECORD* OUTPUT) {
     if (OUTPUT->LAYER != nullptr) zwlr_layer_surface_v1_destroy(OUTPUT->LAYER);
     if (OUTPUT->TOPLEVEL != nullptr) xdg_toplevel_destroy(OUTPUT->TOPLEVEL);
     if (OUTPUT->XDGSURFACE != nullptr) xdg_surface_destroy(OUTPUT->XDGSURFACE);
+    if (OUTPUT->VIEWPORT != nullptr) wp_viewport_destroy(OUTPUT->VIEWPORT);
     if (OUTPUT->SURFACE != nullptr) wl_surface_destroy(OUTPUT->SURFACE);
     OUTPUT->FRAMECALLBACK = nullptr;
     OUTPUT->LAYER = nullptr;
     OUTPUT->TOPLEVEL = nullptr;
     OUTPUT->XDGSURFACE = nullptr;
+    OUTPUT->VIEWPORT = nullptr;
     OUTPUT->SURFACE = nullptr;
     OUTPUT->CONFIGURED = 0;
     OUTPUT->SHOWN = 0;
@@ -169,14 +175,20 @@ void UNCOVEROUTPUT(OUTPUTRECORD* OUTPUT) {
 void FITPICTURE(OUTPUTRECORD* OUTPUT) {
     if (OUTPUT->CONFIGURED == 0) return;
     const PICTURESIZE SIZE = FITPICTURESIZE(OUTPUT->CONFIGUREDWIDTH, OUTPUT->CONFIGUREDHEIGHT, OUTPUT->SCALE,
-                                            OUTPUT->MODEWIDTH, OUTPUT->MODEHEIGHT);
+                                            OUTPUT->MODEWIDTH, OUTPUT->MODEHEIGHT, OUTPUT->VIEWPORT != nullptr ? -1 : 0);
     if (SIZE.VERDICT == PICTURENONE) return;
     if (SIZE.VERDICT == PICTURETOOLARGE) {
         REFUSEOUTPUT(OUTPUT, SIZE);
         return;
     }
+    OUTPUT->BUFFERSCALE = SIZE.BUFFERSCALE;
     if (WAYLANDINFO.COMPOSITORVERSION >= WL_SURFACE_SET_BUFFER_SCALE_SINCE_VERSION) {
-        wl_surface_set_buffer_scale(OUTPUT->SURFACE, OUTPUT->SCALE);
+        wl_surface_set_buffer_scale(OUTPUT->SURFACE, SIZE.BUFFERSCALE);
     }
-    MAKEPICTURE(OUTPUT, static_cast<int32_t>(SIZE.WIDTH), static_cast<int32_t>(SIZE.HEIGHT));
+    if (OUTPUT->VIEWPORT != nullptr) {
+        // No destination (-1) where the buffer's own size and scale say it.
+        wp_viewport_set_destination(OUTPUT->VIEWPORT, SIZE.VIEWWIDTH > 0 ? SIZE.VIEWWIDTH : -1,
+                                    SIZE.VIEWWIDTH > 0 ? SIZE.VIEWHEIGHT : -1);
+    }
+    MAKEPICTURE(OUTPUT, SIZE);
 }

@@ -20,6 +20,7 @@
 #include "random.h"
 #include "runcycle.h"
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
+#include "viewporter-client-protocol.h"
 #include "xdg-output-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
@@ -31,7 +32,7 @@ constexpr int32_t OUTPUTNAMESIZE = 64;
 
 struct SHMBUFFER {
     wl_buffer* BUFFER;
-    uint32_t* PIXELS;    // the mapping, WIDTH x HEIGHT words, rows WIDTH words apart
+    uint32_t* PIXELS;    // the mapping, BUFFERWIDTH x BUFFERHEIGHT words, rows BUFFERWIDTH words apart
     size_t BYTES;
     int32_t BUSY;        // -1 from its commit until the compositor releases it
     DIRTYTILES LACKS;    // the tiles whose pixels it lacks of the canvas
@@ -42,7 +43,8 @@ struct OUTPUTRECORD {
     wl_output* OUTPUT;
     zxdg_output_v1* XDGOUTPUT;
     char NAME[OUTPUTNAMESIZE];  // the compositor's name (HEADLESS-1, DP-2), or empty
-    int32_t SCALE;            // buffer pixels per surface pixel
+    int32_t SCALE;            // the output's scale
+    int32_t BUFFERSCALE;      // the buffer's: buffer pixels per surface pixel (1 with a viewport)
     int32_t MODEWIDTH;        // its current mode, in pixels
     int32_t MODEHEIGHT;
     int32_t DESCRIBED;        // -1 once the output's first done came
@@ -51,12 +53,15 @@ struct OUTPUTRECORD {
     zwlr_layer_surface_v1* LAYER;
     xdg_surface* XDGSURFACE;
     xdg_toplevel* TOPLEVEL;
+    wp_viewport* VIEWPORT;    // with wp_viewporter: maps the picture onto the surface
     int32_t CONFIGUREDWIDTH;  // the last configure's size, in surface pixels (0: the compositor's choice)
     int32_t CONFIGUREDHEIGHT;
     int32_t CONFIGURED;       // -1 once a configure was acknowledged
     int32_t SHOWN;            // -1 once a buffer was committed to the surface
     int32_t WIDTH;            // the picture, in pixels; 0 while there is none
     int32_t HEIGHT;
+    int32_t BUFFERWIDTH;      // its buffers, the picture in their top-left corner
+    int32_t BUFFERHEIGHT;
     CANVASSTATE CANVAS;
     RANDOMSTATE RANDOM;
     RUNSTATE* STATE;
@@ -78,6 +83,7 @@ struct WAYLANDINFORECORD {
     zwlr_layer_shell_v1* LAYERSHELL;
     xdg_wm_base* WMBASE;
     zxdg_output_manager_v1* OUTPUTMANAGER;
+    wp_viewporter* VIEWPORTER;
     wl_seat* SEAT;
     wl_keyboard* KEYBOARD;
     wl_pointer* POINTER;
