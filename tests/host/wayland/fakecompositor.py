@@ -2,29 +2,45 @@
 over a Unix socket, that tells its one client whatever sizes it is given:
 outputs of any mode and scale, layer surfaces configured to any size. It
 shows nothing; it writes what the client did, one line an event, to its
-log: "attach OUTPUT WIDTHxHEIGHT" for each buffer committed to a surface
-on that output, so that a test sees which outputs got pictures.
+log: "attach OUTPUT WIDTHxHEIGHT scale S view WxH" for each buffer
+committed to a surface on that output, with the buffer's scale and the
+viewport's destination ("none" for none), so that a test sees which
+outputs got pictures and how they cover them.
 
-Usage: fakecompositor.py SOCKET LOG OUTPUT...
+Unlike sway, it holds each committed buffer until the next commit of that
+surface, and only then releases it; a buffer whose pixels change while it
+is held is logged as "written while held OUTPUT". On SIGUSR1 it writes the
+pixels of each output's held buffer, as raw RGB rows, to DUMP.OUTPUT, and
+then "dumped" to its log. Frame callbacks are done at the next commit's
+end, as a compositor that shows every frame at once.
+
+Usage: fakecompositor.py SOCKET LOG DUMP OUTPUT...
 OUTPUT: NAME:MODEWxMODEH:SCALE:CONFIGUREDWxCONFIGUREDH
 
 It serves one client and ends when that client goes.
 """
 import array
+import hashlib
+import mmap
 import os
+import signal
 import socket
 import struct
 import sys
 
 # The globals offered: interface, version.
-GLOBALS = [("wl_compositor", 4), ("wl_shm", 1), ("zwlr_layer_shell_v1", 4)]
+GLOBALS = [("wl_compositor", 4), ("wl_shm", 1), ("zwlr_layer_shell_v1", 4), ("wp_viewporter", 1)]
 
 
 class Client:
-    def __init__(self, conn, log, outputs):
+    def __init__(self, conn, log, dump, outputs):
         self.conn = conn
         self.log = log
+        self.dump = dump
         self.outputs = outputs
+        self.pools = {}
+        self.fds = []
+        self.frames = []
         self.objects = {1: "wl_display"}
         self.data = {}
         self.buffers = {}
@@ -80,18 +96,32 @@ class Client:
             self.bound(word(0), struct.unpack_from("<I", body, after + 4)[0])
         elif kind == "wl_compositor":
             self.objects[word(0)] = "wl_surface" if opcode == 0 else "wl_region"
-        elif kind == "wl_shm" and opcode == 0:
+        elif kind == "wl_shm" and opcode == 0:  # create_pool: id, (fd), size
             self.objects[word(0)] = "wl_shm_pool"
-        elif kind == "wl_shm_pool" and opcode == 0:  # create_buffer: id, offset, width, height
+            fd = self.fds.pop(0)
+            self.pools[word(0)] = mmap.mmap(fd, word(1), mmap.MAP_SHARED, mmap.PROT_READ)
+            os.close(fd)
+        elif kind == "wl_shm_pool" and opcode == 0:  # create_buffer: id, offset, width, height, stride
             self.objects[word(0)] = "wl_buffer"
-            self.buffers[word(0)] = (word(2), word(3))
+            self.buffers[word(0)] = (word(2), word(3), self.pools[obj], word(1), word(4))
+        elif kind == "wp_viewporter" and opcode == 1:  # get_viewport: id, surface
+            self.objects[word(0)] = "wp_viewport"
+            self.data[word(0)] = word(1)
+            self.data[word(1)]["view"] = (-1, -1)
+        elif kind == "wp_viewport" and opcode == 2:  # set_destination
+            self.data[self.data[obj]]["view"] = (struct.unpack_from("<i", body, 0)[0], struct.unpack_from("<i", body, 4)[0])
+        elif kind == "wl_surface" and opcode == 8:  # set_buffer_scale
+            if obj in self.data:
+                self.data[obj]["scale"] = word(0)
         elif kind == "zwlr_layer_shell_v1" and opcode == 0:  # get_layer_surface: id, surface, output
             self.objects[word(0)] = "zwlr_layer_surface_v1"
-            self.data[word(1)] = {"layer": word(0), "output": self.data[word(2)], "buffer": 0, "configured": False}
+            self.data[word(1)] = {"layer": word(0), "output": self.data[word(2)], "buffer": 0, "configured": False,
+                                  "held": 0, "hash": None, "scale": 1, "view": None}
         elif kind == "wl_surface" and opcode == 1:  # attach
             self.data[obj]["buffer"] = word(0)
         elif kind == "wl_surface" and opcode == 3:  # frame
             self.objects[word(0)] = "wl_callback"
+            self.frames.append(word(0))
         elif kind == "wl_surface" and opcode == 6:  # commit
             surface = self.data.get(obj)
             if surface is None:
@@ -102,19 +132,56 @@ class Client:
                 self.serial += 1
                 self.send(surface["layer"], 0, struct.pack("<III", self.serial, *configured))
             elif surface["buffer"]:
-                width, height = self.buffers[surface["buffer"]]
-                self.note("attach %s %dx%d" % (name, width, height))
+                width, height = self.buffers[surface["buffer"]][:2]
+                view = surface["view"]
+                view = "%dx%d" % view if view not in (None, (-1, -1)) else "none"
+                self.note("attach %s %dx%d scale %d view %s" % (name, width, height, surface["scale"], view))
+                held = surface["held"]
+                if held:
+                    if self.pixels(held) != surface["hash"]:
+                        self.note("written while held %s" % name)
+                    if held != surface["buffer"]:
+                        self.send(held, 0)  # release
+                surface["held"] = surface["buffer"]
+                surface["hash"] = self.pixels(surface["held"])
                 surface["buffer"] = 0
+            for callback in self.frames:
+                self.send(callback, 0, struct.pack("<I", 0))
+                self.send(1, 1, struct.pack("<I", callback))
+            self.frames = []
+
+    def pixels(self, buffer):
+        width, height, pool, offset, stride = self.buffers[buffer]
+        return hashlib.md5(pool[offset:offset + stride * height]).digest()
+
+    # Each output's held buffer as RGB rows (XRGB8888 words, little-endian:
+    # blue, green, red, unused).
+    def dumpheld(self):
+        for surface in list(self.data.values()):
+            if not isinstance(surface, dict) or not surface["held"]:
+                continue
+            width, height, pool, offset, stride = self.buffers[surface["held"]]
+            rows = bytearray()
+            for y in range(height):
+                row = pool[offset + y * stride:offset + y * stride + width * 4]
+                rgb = bytearray(width * 3)
+                rgb[0::3], rgb[1::3], rgb[2::3] = row[2::4], row[1::4], row[0::4]
+                rows += rgb
+            with open("%s.%s" % (self.dump, self.outputs[surface["output"]][0]), "wb") as out:
+                out.write(rows)
+        self.note("dumped")
 
     def serve(self):
+        # The handler runs between two of this loop's steps (the wait for
+        # the client resumes after it).
+        signal.signal(signal.SIGUSR1, lambda *_: self.dumpheld())
         while True:
             data, ancillary, _, _ = self.conn.recvmsg(65536, socket.CMSG_LEN(64 * 4))
             for level, kind, payload in ancillary:
                 if level == socket.SOL_SOCKET and kind == socket.SCM_RIGHTS:
                     fds = array.array("i")
                     fds.frombytes(payload[: len(payload) - len(payload) % 4])
-                    for fd in fds:
-                        os.close(fd)
+                    self.fds.extend(fds)
             if not data:
                 return
             self.inbox += data
@@ -134,8 +201,8 @@ def output(text):
 
 
 def main():
-    path, logpath = sys.argv[1], sys.argv[2]
-    outputs = [output(text) for text in sys.argv[3:]]
+    path, logpath, dump = sys.argv[1], sys.argv[2], sys.argv[3]
+    outputs = [output(text) for text in sys.argv[4:]]
     server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
     server.bind(path)
     server.listen(1)
@@ -144,7 +211,7 @@ def main():
         log.flush()
         conn, _ = server.accept()
         try:
-            Client(conn, log, outputs).serve()
+            Client(conn, log, dump, outputs).serve()
         except (ConnectionError, OSError):
             pass
     os.unlink(path)

@@ -74,7 +74,7 @@ start_fake() {
   : >"$LOG"
   chmod 0666 "$LOG"
   # shellcheck disable=SC2086
-  start_background "${ASCLIENT[@]}" /usr/bin/python3 "$FAKE" "$RUNTIME/fake-0" "$LOG" $1
+  start_background "${ASCLIENT[@]}" /usr/bin/python3 "$FAKE" "$RUNTIME/fake-0" "$LOG" "$WORK/held" $1
   FAKEPID=$STARTEDPID
   wait_for 20 eval '[ -S "$RUNTIME/fake-0" ]'
 }
@@ -83,7 +83,7 @@ SIZES=(
   "a scale of 65536|FAKE-1:1280x720:65536:1280x720|1|83886080x47185920|"
   "a scale of 2^30, which 32 bits wrap to 0|FAKE-1:1280x720:1073741824:1280x720|1|1374389534720x773094113280|"
   "a configure of 100000x100000|FAKE-1:1280x720:1:100000x100000|1|100000x100000|"
-  "one output too large beside one that fits|FAKE-1:2147483647x1:1:0x0 FAKE-2:64x48:1:64x48|running|2147483647x1|FAKE-2 64x48"
+  "one output too large beside one that fits|FAKE-1:2147483647x1:1:0x0 FAKE-2:64x48:1:64x48|running|2147483647x1|FAKE-2 64x48 scale 1 view none"
 )
 for CASE in "${SIZES[@]}"; do
   IFS='|' read -r NAME OUTPUTS CODE SIZE DRAWN <<<"$CASE"
