@@ -121,10 +121,14 @@ for CASE in "${SIZES[@]}"; do
 done
 
 # No descriptor left for a buffer's shared memory (the display's socket
-# takes the last one the limit allows): one line with that cause.
+# takes the last one the limit allows, once every descriptor the test's
+# runner passed down is closed): one line with that cause. A sanitizer
+# build's leak check at the end needs a descriptor too, and is left out.
 if start_fake FAKE-1:64x48:1:64x48; then
-  start_background env XDG_RUNTIME_DIR="$RUNTIME" WAYLAND_DISPLAY=fake-0 prlimit --nofile=4 "${ASCLIENT[@]}" \
-    "$VELMORA" --seed 3 2>"$VELMORAERR"
+  start_background env XDG_RUNTIME_DIR="$RUNTIME" WAYLAND_DISPLAY=fake-0 \
+    ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0" "${ASCLIENT[@]}" bash -c \
+    'for F in /proc/$$/fd/*; do F=${F##*/}; [ "$F" -le 2 ] || [ ! -e "/proc/$$/fd/$F" ] || eval "exec $F>&-"; done
+     ulimit -n 4 && exec "$0" --seed 3' "$VELMORA" 2>"$VELMORAERR"
   VELMORAPID=$STARTEDPID
   expect_end "no descriptor left for shared memory" 1 "velmora-wayland: cannot open *"
   if grep -q "Too many open files (the limit of open files)" "$VELMORAERR"; then
