@@ -11,7 +11,7 @@ Unlike sway, it holds each committed buffer until the next commit of that
 surface, and only then releases it; a buffer whose pixels change while it
 is held is logged as "written while held OUTPUT". On SIGUSR1 it writes the
 pixels of each output's held buffer, as raw RGB rows, to DUMP.OUTPUT, and
-then "dumped" to its log. Frame callbacks are done at the next commit's
+then "dumped" to its log (a SIGUSR1 before the client comes is kept for it). Frame callbacks are done at the next commit's
 end, as a compositor that shows every frame at once.
 
 Usage: fakecompositor.py SOCKET LOG DUMP OUTPUT...
@@ -23,6 +23,7 @@ import array
 import hashlib
 import mmap
 import os
+import select
 import signal
 import socket
 import struct
@@ -41,6 +42,7 @@ class Client:
         self.pools = {}
         self.fds = []
         self.frames = []
+        self.wanted = False
         self.objects = {1: "wl_display"}
         self.data = {}
         self.buffers = {}
@@ -171,11 +173,18 @@ class Client:
                 out.write(rows)
         self.note("dumped")
 
-    def serve(self):
-        # The handler runs between two of this loop's steps (the wait for
-        # the client resumes after it).
-        signal.signal(signal.SIGUSR1, lambda *_: self.dumpheld())
+    # The client's requests, and the dumps asked for meanwhile: the signal's
+    # handler only notes the wish, and wakes the loop through WAKE.
+    def serve(self, wake):
         while True:
+            ready = select.select([self.conn, wake], [], [])[0]
+            if wake in ready:
+                os.read(wake, 64)
+            if self.wanted:
+                self.wanted = False
+                self.dumpheld()
+            if self.conn not in ready:
+                continue
             data, ancillary, _, _ = self.conn.recvmsg(65536, socket.CMSG_LEN(64 * 4))
             for level, kind, payload in ancillary:
                 if level == socket.SOL_SOCKET and kind == socket.SCM_RIGHTS:
@@ -203,15 +212,20 @@ def output(text):
 def main():
     path, logpath, dump = sys.argv[1], sys.argv[2], sys.argv[3]
     outputs = [output(text) for text in sys.argv[4:]]
-    server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-    server.bind(path)
-    server.listen(1)
     with open(logpath, "a") as log:
-        log.write("listening\n")
-        log.flush()
-        conn, _ = server.accept()
+        client = Client(None, log, dump, outputs)
+        # Ready before the socket shows.
+        wake, woken = os.pipe()
+        os.set_blocking(woken, False)
+        signal.set_wakeup_fd(woken)
+        signal.signal(signal.SIGUSR1, lambda *_: setattr(client, "wanted", True))
+        server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        server.bind(path)
+        server.listen(1)
+        client.note("listening")
+        client.conn, _ = server.accept()
         try:
-            Client(conn, log, dump, outputs).serve()
+            client.serve(wake)
         except (ConnectionError, OSError):
             pass
     os.unlink(path)
