@@ -219,9 +219,12 @@ def main():
         os.set_blocking(woken, False)
         signal.set_wakeup_fd(woken)
         signal.signal(signal.SIGUSR1, lambda *_: setattr(client, "wanted", True))
+        # The socket takes its name only once it listens: a client that
+        # finds it is never refused.
         server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-        server.bind(path)
+        server.bind(path + ".new")
         server.listen(1)
+        os.rename(path + ".new", path)
         client.note("listening")
         client.conn, _ = server.accept()
         try:
