@@ -1,5 +1,6 @@
 // velmora-wayland's portable decisions: which input ends the saver, when
-// the keyboard is another's, and the -fps text drawn into a frame.
+// the keyboard is another's, the size of a picture and of its buffers, and
+// the -fps text drawn into a frame.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -7,6 +8,7 @@
 #include "fpstext.h"
 #include "inputrule.h"
 #include "keyboardrule.h"
+#include "picturesize.h"
 
 namespace {
 
@@ -99,6 +101,60 @@ TEST(WaylandKeyboardRule, WhenALockerHoldsTheKeyboard) {
             }
         }
         EXPECT_EQ(KEYBOARDLOST(HOLD, CASE.AT), CASE.LOST) << CASE.NAME;
+    }
+}
+
+// Configure, scale, mode and viewporter in; picture, buffer, buffer scale
+// and viewport out. Each buffer covers the mode: its size over its scale,
+// or the viewport times the real scale, reaches the output's edge.
+struct SIZECASE {
+    const char* NAME;
+    int32_t CW, CH, SCALE, MW, MH, VIEWPORTER;
+    PICTURESIZE EXPECTED;
+};
+
+TEST(WaylandPictureSize, EveryScaleAndSize) {
+    constexpr int32_t FITS = PICTUREFITS;
+    const SIZECASE CASES[] = {
+        {"scale 1", 1280, 720, 1, 1280, 720, -1, {FITS, 1280, 720, 1280, 720, 1, 0, 0}},
+        {"scale 2", 640, 360, 2, 1280, 720, -1, {FITS, 1280, 720, 1280, 720, 2, 0, 0}},
+        {"scale 3 of 1280x720: one logical pixel more", 426, 240, 3, 1280, 720, -1, {FITS, 1280, 720, 1281, 720, 3, 0, 0}},
+        {"scale 3 without viewporter: the same", 426, 240, 3, 1280, 720, 0, {FITS, 1280, 720, 1281, 720, 3, 0, 0}},
+        {"scale 1.5, told as 2", 853, 480, 2, 1280, 720, -1, {FITS, 1280, 720, 1281, 720, 1, 854, 480}},
+        {"scale 1.25, told as 2", 1536, 864, 2, 1920, 1080, -1, {FITS, 1920, 1080, 1920, 1080, 1, 1536, 864}},
+        {"scale 1.5 without viewporter: resampled", 853, 480, 2, 1280, 720, 0, {FITS, 1706, 960, 1706, 960, 2, 0, 0}},
+        {"a rotated output", 720, 1280, 1, 1280, 720, -1, {FITS, 720, 1280, 720, 1280, 1, 0, 0}},
+        {"a rotated output at 1.5", 480, 853, 2, 1280, 720, -1, {FITS, 720, 1280, 720, 1281, 1, 480, 854}},
+        {"the size left to the client: the mode, cut to the scale", 0, 0, 3, 1280, 720, -1,
+         {FITS, 1278, 720, 1278, 720, 3, 0, 0}},
+        {"no mode known", 800, 600, 1, 0, 0, -1, {FITS, 800, 600, 800, 600, 1, 0, 0}},
+        {"nothing known yet", 0, 0, 1, 0, 0, -1, {PICTURENONE, 0, 0, 0, 0, 1, 0, 0}},
+        {"a window smaller than the output", 800, 600, 1, 1920, 1080, -1, {FITS, 800, 600, 800, 600, 1, 0, 0}},
+        {"the largest pool", 16384, 32767, 1, 16384, 32767, -1, {FITS, 16384, 32767, 16384, 32767, 1, 0, 0}},
+        {"a word past the largest pool", 16384, 32768, 1, 16384, 32768, -1,
+         {PICTURETOOLARGE, 16384, 32768, 16384, 32768, 1, 0, 0}},
+        {"a mode of 2147483647x1", 0, 0, 1, 2147483647, 1, -1,
+         {PICTURETOOLARGE, 2147483647, 1, 2147483647, 1, 1, 0, 0}},
+        {"a scale of 2^30, which 32 bits wrap to 0", 1280, 720, 1 << 30, 1280, 720, 0,
+         {PICTURETOOLARGE, 1280LL << 30, 720LL << 30, 1280LL << 30, 720LL << 30, 1 << 30, 0, 0}},
+        {"a configure of 100000x100000", 100000, 100000, 1, 1280, 720, -1,
+         {PICTURETOOLARGE, 100000, 100000, 100000, 100000, 1, 0, 0}},
+        {"the largest sides at the largest scale", INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX, -1,
+         {PICTURETOOLARGE, int64_t{INT32_MAX} * INT32_MAX, int64_t{INT32_MAX} * INT32_MAX,
+          int64_t{INT32_MAX} * INT32_MAX, int64_t{INT32_MAX} * INT32_MAX, INT32_MAX, 0, 0}},
+    };
+    for (const SIZECASE& CASE : CASES) {
+        const PICTURESIZE GOT = FITPICTURESIZE(CASE.CW, CASE.CH, CASE.SCALE, CASE.MW, CASE.MH, CASE.VIEWPORTER);
+        const PICTURESIZE& WANT = CASE.EXPECTED;
+        EXPECT_EQ(GOT.VERDICT, WANT.VERDICT) << CASE.NAME;
+        if (WANT.VERDICT == PICTURENONE) continue;
+        EXPECT_EQ(GOT.WIDTH, WANT.WIDTH) << CASE.NAME;
+        EXPECT_EQ(GOT.HEIGHT, WANT.HEIGHT) << CASE.NAME;
+        EXPECT_EQ(GOT.BUFFERWIDTH, WANT.BUFFERWIDTH) << CASE.NAME;
+        EXPECT_EQ(GOT.BUFFERHEIGHT, WANT.BUFFERHEIGHT) << CASE.NAME;
+        EXPECT_EQ(GOT.BUFFERSCALE, WANT.BUFFERSCALE) << CASE.NAME;
+        EXPECT_EQ(GOT.VIEWWIDTH, WANT.VIEWWIDTH) << CASE.NAME;
+        EXPECT_EQ(GOT.VIEWHEIGHT, WANT.VIEWHEIGHT) << CASE.NAME;
     }
 }
 
