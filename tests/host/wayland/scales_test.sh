@@ -3,24 +3,36 @@
 # always velmora-render's for the output's mode, pixel for pixel, and the
 # surface covers every pixel of the output. The compositor holds each
 # committed buffer until the next commit: one written while held is a fault.
-# Usage: scales_test.sh VELMORA_WAYLAND VELMORA_RENDER
+# And the -fps box, read back from the held buffers.
+# Usage: scales_test.sh VELMORA_WAYLAND VELMORA_RENDER FPSBOXTOOL
 . "$(dirname "$0")/wltest.sh"
-VELMORA=$1 RENDER=$2
+VELMORA=$1 RENDER=$2 FPSBOXTOOL=$3
 FAKE=$(dirname "$0")/fakecompositor.py
 SEED=77 STEPS=20000
 reference_rgb "$SEED" 1280x720 "$STEPS" "$WORK/reference.rgb"
 
-# The held buffer's picture, its top-left 1280x720, is velmora-render's.
-held_shows() {
-  rm -f "$WORK/held.FAKE-1"
+# The held buffer's picture, its top-left 1280x720, in held.rgb.
+dump_held() {
+  rm -f "$WORK/held.FAKE-1" "$WORK/held.rgb"
   : >"$WORK/held.FAKE-1"
   chmod 0666 "$WORK/held.FAKE-1"
   local DUMPS
   DUMPS=$(grep -c "^dumped$" "$LOG")
   kill -USR1 "$FAKEPID"
   wait_for 20 eval '[ "$(grep -c "^dumped$" "$LOG")" -gt "$DUMPS" ]' || return 1
-  convert -size "${BUFFER%% *}" -depth 8 "rgb:$WORK/held.FAKE-1" -crop 1280x720+0+0 "rgb:$WORK/held.rgb" 2>/dev/null &&
-    cmp -s "$WORK/held.rgb" "$WORK/reference.rgb"
+  convert -size "${BUFFER%% *}" -depth 8 "rgb:$WORK/held.FAKE-1" -crop 1280x720+0+0 "rgb:$WORK/held.rgb" 2>/dev/null
+}
+held_shows() { dump_held && cmp -s "$WORK/held.rgb" "$WORK/reference.rgb"; }
+
+# start_fake OUTPUT: the fake compositor with that one output, as FAKEPID.
+start_fake() {
+  make_runtime
+  LOG=$WORK/fake.log
+  : >"$LOG"
+  chmod 0666 "$LOG"
+  start_background "${ASCLIENT[@]}" /usr/bin/python3 "$FAKE" "$RUNTIME/fake-0" "$LOG" "$WORK/held" "FAKE-1:$1"
+  FAKEPID=$STARTEDPID
+  wait_for 20 eval '[ -S "$RUNTIME/fake-0" ]'
 }
 
 # Scale as the user set it | the output: mode, the scale the client is
@@ -38,13 +50,7 @@ CASES=(
 for CASE in "${CASES[@]}"; do
   IFS='|' read -r NAME OUTPUT BUFFER <<<"$CASE"
   NAME="scale $NAME"
-  make_runtime
-  LOG=$WORK/fake.log
-  : >"$LOG"
-  chmod 0666 "$LOG"
-  start_background "${ASCLIENT[@]}" /usr/bin/python3 "$FAKE" "$RUNTIME/fake-0" "$LOG" "$WORK/held" "FAKE-1:$OUTPUT"
-  FAKEPID=$STARTEDPID
-  if ! wait_for 20 eval '[ -S "$RUNTIME/fake-0" ]'; then
+  if ! start_fake "$OUTPUT"; then
     fail "$NAME: the fake compositor did not start: $(cat "$LOG")"
     continue
   fi
@@ -70,5 +76,35 @@ for CASE in "${CASES[@]}"; do
   stop_started "$FAKEPID"
   [ -s "$VELMORAERR" ] && fail "$NAME: standard error: $(cat "$VELMORAERR")"
 done
+
+# --fps at scale 3, whose buffers are a pixel wider than the picture: every
+# held frame's box is exactly the drawing of its two lines, through three
+# texts at least (the rates change every second).
+BUFFER=1281x720
+if start_fake 1280x720:3:426x240; then
+  start_background env XDG_RUNTIME_DIR="$RUNTIME" WAYLAND_DISPLAY=fake-0 "${ASCLIENT[@]}" "$VELMORA" --seed "$SEED" \
+    --fps 2>"$VELMORAERR"
+  VELMORAPID=$STARTEDPID
+  : >"$WORK/texts"
+  read_box() {
+    local TEXT
+    dump_held || return 1
+    if TEXT=$("$FPSBOXTOOL" 1280 720 <"$WORK/held.rgb"); then
+      grep -qxF "$TEXT" "$WORK/texts" || echo "$TEXT" >>"$WORK/texts"
+    else
+      echo "torn: $TEXT" >>"$WORK/texts"
+    fi
+    [ "$(grep -cv "^torn" "$WORK/texts")" -ge 3 ] || grep -q "^torn" "$WORK/texts"
+  }
+  if wait_for 60 read_box && ! grep -q "^torn" "$WORK/texts"; then
+    pass "--fps: every box read back is the drawing of its lines: $(grep -v "^torn" "$WORK/texts" | paste -sd ' ')"
+  else
+    fail "--fps: a box that is not the drawing of any lines, or fewer than three texts: $(paste -sd ' ' "$WORK/texts")"
+  fi
+  stop_velmora
+  stop_started "$FAKEPID"
+else
+  fail "--fps: the fake compositor did not start: $(cat "$LOG")"
+fi
 
 finish
