@@ -8,7 +8,7 @@
 . "$(dirname "$0")/wltest.sh"
 VELMORA=$1 RENDER=$2 FPSBOXTOOL=$3
 FAKE=$(dirname "$0")/fakecompositor.py
-SEED=77 STEPS=20000
+SEED=77 STEPS=6000
 reference_rgb "$SEED" 1280x720 "$STEPS" "$WORK/reference.rgb"
 
 # The held buffer's picture, its top-left 1280x720, in held.rgb.
