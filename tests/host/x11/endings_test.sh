@@ -41,6 +41,18 @@ for CASE in "${BAD[@]}"; do
   expect_end "velmora $ARGS${SCREENWINDOW:+ with XSCREENSAVER_WINDOW=$SCREENWINDOW}" "$CODE" "$MESSAGE"
 done
 
+# A display name too long for the one line: the line is cut, ends in "...",
+# and still ends with its one line feed.
+LONGDISPLAY=$(printf '%0600d' 0 | tr 0 x)
+FULL="velmora: cannot open the X display \"$LONGDISPLAY\""
+start_velmora -display "$LONGDISPLAY"
+expect_end "velmora -display with a 600-byte name" 1 "${FULL:0:508}..."
+if [ "$(wc -l <"$VELMORAERR")" = 1 ] && [ "$(wc -c <"$VELMORAERR")" = 512 ]; then
+  pass "velmora -display with a 600-byte name: one line of 512 bytes, its line feed last"
+else
+  fail "velmora -display with a 600-byte name: $(wc -l <"$VELMORAERR") line feeds in $(wc -c <"$VELMORAERR") bytes"
+fi
+
 # --help: the options on standard output, exit code 0; where they cannot
 # be written (a full device, a pipe whose reader is gone: descriptor 4,
 # the writing end of a pipe whose one reader has closed), exit code 2 and
