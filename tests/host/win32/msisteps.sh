@@ -77,12 +77,19 @@ boot_base_prefix() {
 # the booted prefix, some side by side; each row's lines are printed in the
 # table's order, and its failures counted here.
 run_rows() {
-  local PROCEDURE=$1 K LIMIT=$(( $(nproc) < 3 ? $(nproc) : 3 ))
+  local PROCEDURE=$1 K P LIMIT=$(( $(nproc) < 3 ? $(nproc) : 3 )) RUNNING
   shift
-  local ROWS=("$@")
+  local ROWS=("$@") ROWPIDS=()
   for K in "${!ROWS[@]}"; do
     STARTEDPREFIXES+=("$TESTWORK/row$K")
-    while [ "$(jobs -rp | wc -l)" -ge "$LIMIT" ]; do wait -n || true; done
+    # The rows still running: other background processes (an X server)
+    # do not count.
+    while :; do
+      RUNNING=0
+      for P in "${ROWPIDS[@]}"; do kill -0 "$P" 2>/dev/null && RUNNING=$((RUNNING + 1)); done
+      [ "$RUNNING" -lt "$LIMIT" ] && break
+      wait -n "${ROWPIDS[@]}" 2>/dev/null || true
+    done
     (
       FAILURES=0
       cp -a "$TESTWORK/base" "$TESTWORK/row$K"
@@ -91,8 +98,9 @@ run_rows() {
       end_wine_prefix
       rm -rf "$TESTWORK/row$K"
     ) >"$TESTWORK/row$K.out" 2>&1 &
+    ROWPIDS+=("$!")
   done
-  wait
+  for P in "${ROWPIDS[@]}"; do wait "$P" 2>/dev/null || true; done
   for K in "${!ROWS[@]}"; do
     cat "$TESTWORK/row$K.out"
     FAILURES=$((FAILURES + $(grep -c '^FAIL' "$TESTWORK/row$K.out")))
