@@ -8,6 +8,9 @@
 //                        each value held before is kept under
 //                        HKCU\Software\Velmora\Setup\Before (a value absent
 //                        there was absent), what was written under ...\Written.
+//   SETENTRYSIZE         deferred, once the entry among installed programs
+//                        exists: its EstimatedSize, in KiB, from the
+//                        action's data "PRODUCTCODE KIB".
 //   RESTOREUSERSAVER     the feature removed (not by an upgrade): puts back
 //                        what the install replaced, where it is still the
 //                        install's (setuprules.h), and drops the record.
@@ -133,5 +136,22 @@ extern "C" __declspec(dllexport) UINT __stdcall RESTOREUSERSAVER(MSIHANDLE INSTA
     DROPIFEMPTY(SETUPKEY);
     DROPIFEMPTY(PACEKEY);
     // A removal goes on whatever this found.
+    return ERROR_SUCCESS;
+}
+
+extern "C" __declspec(dllexport) UINT __stdcall SETENTRYSIZE(MSIHANDLE INSTALL) {
+    const std::string DATA = PROPERTYOF(INSTALL, "CustomActionData");
+    const size_t SPACE = DATA.find(' ');
+    if (SPACE == std::string::npos) return ERROR_SUCCESS;
+    const PACEPROPERTY SIZE = READPACEPROPERTY(DATA.substr(SPACE + 1), 0xFFFFFFFFll);
+    if (SIZE.KIND != PROPERTYGOOD) return ERROR_SUCCESS;
+    const std::string KEYNAME = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + DATA.substr(0, SPACE);
+    HKEY KEY = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, KEYNAME.c_str(), 0, KEY_SET_VALUE | KEY_WOW64_64KEY, &KEY) != ERROR_SUCCESS) {
+        return ERROR_SUCCESS;
+    }
+    const DWORD KIB = SIZE.VALUE;
+    RegSetValueExA(KEY, "EstimatedSize", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&KIB), sizeof(KIB));
+    RegCloseKey(KEY);
     return ERROR_SUCCESS;
 }

@@ -3,12 +3,12 @@
 # fresh prefix of its own, without a display. wine's exit code is cut to 8
 # bits (1603 shows as 67) and proves nothing alone: each step is judged by
 # the files and the registry it leaves.
-# Usage: msi_test.sh MSI VELMORA_SCR OLDER_SCR VELMORA_ICO VERSION VELMORA_SETUP_DLL
+# Usage: msi_test.sh MSI VELMORA_SCR OLDER_SCR VELMORA_ICO VERSION VELMORA_SETUP_DLL VELMORA_SETTINGS_EXE
 # An older build of the installer (the version before VERSION) is made here
 # with tools/make-msi.sh around OLDER_SCR, another program than
 # VELMORA_SCR, so that each step shows which one System32 holds.
 . "$(dirname "$0")/msisteps.sh"
-MSI=$1 SCR=$2 OLDSCR=$3 ICON=$4 VERSION=$5 SETUP=$6
+MSI=$1 SCR=$2 OLDSCR=$3 ICON=$4 VERSION=$5 SETUP=$6 SETTINGS=$7
 MAKEMSI=$(dirname "$0")/../../../tools/make-msi.sh
 UPGRADECODE="{C01A7851-EE85-4E81-A95F-8200794F1610}"
 DOWNGRADEMESSAGE="A newer version of Velmora is already installed. To install this older one, first uninstall Velmora in Settings, Apps."
@@ -49,7 +49,7 @@ if [ "$PATCH" -gt 0 ]; then OLDVERSION=$MAJOR.$MINOR.$((PATCH - 1));
 elif [ "$MINOR" -gt 0 ]; then OLDVERSION=$MAJOR.$((MINOR - 1)).0;
 else OLDVERSION=$((MAJOR - 1)).0.0; fi
 OLDMSI=$TESTWORK/velmora-$OLDVERSION-x64.msi
-if ! bash "$MAKEMSI" "$OLDVERSION" "$OLDSCR" "$ICON" "$OLDMSI" "$SETUP"; then
+if ! bash "$MAKEMSI" "$OLDVERSION" "$OLDSCR" "$ICON" "$OLDMSI" "$SETUP" "$SETTINGS"; then
   fail "make-msi.sh could not build the older installer $OLDVERSION"
   finish
 fi
@@ -96,6 +96,18 @@ NEWCODE=$CODE1
 if [ -n "$NEWCODE" ] && [ "$NEWCODE" != "$OLDCODE" ]; then pass "upgrade: the old entry $OLDCODE is gone"; else fail "upgrade: the entry is still $OLDCODE"; fi
 expect_equal "the entry's publisher" "$(reg_value "$UNINSTALLKEY\\$NEWCODE" Publisher)" "REG_SZ The Velmora developers"
 expect_equal "the entry's name" "$(reg_value "$UNINSTALLKEY\\$NEWCODE" DisplayName)" "REG_SZ Velmora"
+# The entry's size: the installed files', in KiB rounded up.
+KIB=$(( ($(stat -c %s "$SCR") + $(stat -c %s "$SETTINGS") + 1023) / 1024 ))
+expect_equal "the entry's size" "$(reg_value "$UNINSTALLKEY\\$NEWCODE" EstimatedSize)" "REG_DWORD $(printf '0x%x' "$KIB")"
+PROGRAMFOLDER="$WINEPREFIX/drive_c/Program Files/Velmora"
+if cmp -s "$PROGRAMFOLDER/velmora-settings.exe" "$SETTINGS"; then
+  pass "Program Files\\Velmora\\velmora-settings.exe is the settings program"
+else
+  fail "Program Files\\Velmora\\velmora-settings.exe: $(ls -l "$PROGRAMFOLDER" 2>&1)"
+fi
+# Wine keeps the Start menu of every user and of all users under drive_c.
+shortcuts() { find "$WINEPREFIX/drive_c" -path '*Start Menu*' -name 'Velmora Settings.lnk' | grep -c .; }
+expect_equal "one Start menu shortcut \"Velmora Settings\"" "$(shortcuts)" 1
 # The entry's icon: the product's icon, kept in the Installer folder.
 PRODUCTICON=$(wine reg query 'HKCR\Installer\Products' /s 2>/dev/null | tr -d '\r' |
   sed -n 's/^ *ProductIcon *REG_SZ *//p' | grep -F "$NEWCODE" | head -n 1)
@@ -112,7 +124,7 @@ expect_equal "SPEED=600: $PACEKEY Speed" "$(reg_value "$PACEKEY" Speed)" "REG_DW
 
 # 2b. Another build of the same version replaces this one too.
 SAMEMSI=$TESTWORK/velmora-$VERSION-rebuilt-x64.msi
-if bash "$MAKEMSI" "$VERSION" "$SCR" "$ICON" "$SAMEMSI" "$SETUP"; then
+if bash "$MAKEMSI" "$VERSION" "$SCR" "$ICON" "$SAMEMSI" "$SETUP" "$SETTINGS"; then
   expect_equal "a rebuild of $VERSION: exit code" "$(msiexec /i "$(windows_path "$SAMEMSI")" /qn ADDLOCAL=ALL SPEED=600)" 0
   expect_installed "a rebuild of $VERSION" "$SCR" "$VERSION"
   if [ -n "$CODE1" ] && [ "$CODE1" != "$NEWCODE" ]; then pass "a rebuild of $VERSION replaced $NEWCODE"; else fail "a rebuild of $VERSION: the entry is still $NEWCODE"; fi
@@ -138,6 +150,8 @@ expect_equal "uninstall silently: exit code" "$(msiexec /x "$NEWCODE" /qn)" 0
 if [ -e "$SYSTEM32/velmora.scr" ]; then fail "uninstall: System32\\velmora.scr is still there"; else pass "uninstall: no System32\\velmora.scr"; fi
 expect_equal "uninstall: no entry among installed programs" "$(listed)" ""
 if reg_key_exists "$UNINSTALLKEY\\$NEWCODE"; then fail "uninstall: $UNINSTALLKEY\\$NEWCODE is still there"; else pass "uninstall: no uninstall key"; fi
+if [ -e "$PROGRAMFOLDER" ]; then fail "uninstall: Program Files\\Velmora is still there"; else pass "uninstall: no Program Files\\Velmora"; fi
+expect_equal "uninstall: no Start menu shortcut" "$(shortcuts)" 0
 for NAME in SCRNSAVE.EXE ScreenSaveActive ScreenSaveTimeOut; do
   expect_equal "uninstall: no $DESKTOP $NAME" "$(reg_value "$DESKTOP" "$NAME")" ""
 done
