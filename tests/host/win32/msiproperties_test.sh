@@ -44,8 +44,4 @@ property_row() {
   if reg_key_exists "$PACEKEY"; then fail "$PROPERTIES: $PACEKEY written"; else pass "$PROPERTIES: no $PACEKEY"; fi
 }
 
-START=$(now_ms)
-boot_base_prefix
-run_rows property_row "${ROWS[@]}"
-echo "     the property table took $(( ($(now_ms) - START) / 1000 )) s"
-finish
+run_table property property_row "${ROWS[@]}"

@@ -52,8 +52,4 @@ removal_row() {
   fi
 }
 
-START=$(now_ms)
-boot_base_prefix
-run_rows removal_row "${ROWS[@]}"
-echo "     the removal table took $(( ($(now_ms) - START) / 1000 )) s"
-finish
+run_table removal removal_row "${ROWS[@]}"

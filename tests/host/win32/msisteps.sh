@@ -106,3 +106,15 @@ run_rows() {
     FAILURES=$((FAILURES + $(grep -c '^FAIL' "$TESTWORK/row$K.out")))
   done
 }
+
+# run_table WHAT ROWPROCEDURE ROW...: the whole table, each row in a copy of
+# one booted prefix, with the seconds it took; then the test's end.
+run_table() {
+  local WHAT=$1 START
+  shift
+  START=$(now_ms)
+  boot_base_prefix
+  run_rows "$@"
+  echo "     the $WHAT table took $(( ($(now_ms) - START) / 1000 )) s"
+  finish
+}
