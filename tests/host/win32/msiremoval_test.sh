@@ -10,7 +10,8 @@ OTHER='D:SCRNSAVE.EXE=REG_SZ C:\windows\system32\other.scr;D:ScreenSaveTimeOut=R
 NODESKTOP='D:SCRNSAVE.EXE=;D:ScreenSaveActive=;D:ScreenSaveTimeOut='
 VELMORA="D:SCRNSAVE.EXE=REG_SZ $SAVERPATH;D:ScreenSaveActive=REG_SZ 1"
 
-# case | before the install | msiexec's properties | then the user | after removal
+# case | before the install | msiexec's properties | then the user (or
+# "again PROPERTIES": the same installer run once more) | after removal
 ROWS=(
   "no values|$NODESKTOP|ADDLOCAL=ALL||$NODESKTOP"
   "another saver|$OTHER|ADDLOCAL=ALL||$OTHER"
@@ -21,26 +22,38 @@ ROWS=(
   "SPEED=600 without a pace before|P:Speed=|ADDLOCAL=ALL SPEED=600||P:Speed=;P:Delay=;P:Linger="
   "Speed by hand, SPEED=600 DELAY=5000|P:Speed=REG_DWORD 300|ADDLOCAL=ALL SPEED=600 DELAY=5000||P:Speed=REG_DWORD 0x12c;P:Delay="
   "SPEED=600 LINGER=5, then the user's own Speed|P:Speed=|ADDLOCAL=ALL SPEED=600 LINGER=5|P:Speed=REG_DWORD 100|P:Speed=REG_DWORD 0x64;P:Linger="
+  "installed again over itself|$OTHER;P:Speed=REG_DWORD 300|ADDLOCAL=ALL SPEED=600|again ADDLOCAL=ALL SPEED=50|$OTHER;P:Speed=REG_DWORD 0x12c"
 )
 
-removal_row() {
-  local NAME BEFORE PROPERTIES THEN AFTER PROPERTY CODES
-  IFS='|' read -r NAME BEFORE PROPERTIES THEN AFTER <<<"$1"
-  set_values "$BEFORE"
-  # shellcheck disable=SC2086
-  expect_equal "$NAME: install $PROPERTIES: exit code" "$(msiexec /i "$(windows_path "$MSI")" /qn $PROPERTIES)" 0
-  # What the install itself wrote.
+# expect_written STEP PROPERTIES: what an install with PROPERTIES wrote.
+expect_written() {
+  local STEP=$1 PROPERTIES=$2 PROPERTY
   if [[ " $PROPERTIES " == *" ADDLOCAL=ALL "* ]]; then
-    expect_values "$NAME: installed" "D:SCRNSAVE.EXE=REG_SZ $SAVERPATH;D:ScreenSaveActive=REG_SZ 1;D:ScreenSaveTimeOut=REG_SZ 600"
+    expect_values "$STEP" "D:SCRNSAVE.EXE=REG_SZ $SAVERPATH;D:ScreenSaveActive=REG_SZ 1;D:ScreenSaveTimeOut=REG_SZ 600"
   fi
   for PROPERTY in $PROPERTIES; do
     case "$PROPERTY" in
       SPEED=* | DELAY=* | LINGER=*)
         PROPERTY=${PROPERTY,,} PROPERTY=${PROPERTY^}
-        expect_values "$NAME: installed" "P:${PROPERTY%%=*}=REG_DWORD $(printf '0x%x' "${PROPERTY#*=}")" ;;
+        expect_values "$STEP" "P:${PROPERTY%%=*}=REG_DWORD $(printf '0x%x' "${PROPERTY#*=}")" ;;
     esac
   done
-  set_values "$THEN"
+}
+
+removal_row() {
+  local NAME BEFORE PROPERTIES THEN AFTER CODES
+  IFS='|' read -r NAME BEFORE PROPERTIES THEN AFTER <<<"$1"
+  set_values "$BEFORE"
+  # shellcheck disable=SC2086
+  expect_equal "$NAME: install $PROPERTIES: exit code" "$(msiexec /i "$(windows_path "$MSI")" /qn $PROPERTIES)" 0
+  expect_written "$NAME: installed" "$PROPERTIES"
+  if [[ "$THEN" == "again "* ]]; then
+    # shellcheck disable=SC2086
+    expect_equal "$NAME: again ${THEN#again }: exit code" "$(msiexec /i "$(windows_path "$MSI")" /qn ${THEN#again })" 0
+    expect_written "$NAME: installed again" "${THEN#again }"
+  else
+    set_values "$THEN"
+  fi
   CODES=$(listed)
   expect_equal "$NAME: remove: exit code" "$(msiexec /x "$CODES" /qn)" 0
   expect_values "$NAME: removed" "$AFTER"
