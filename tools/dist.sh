@@ -44,6 +44,7 @@ VERSION=$(build/release/host/x11/velmora --help | head -n 1 | sed -n 's/^velmora
 rm -rf dist
 mkdir dist
 cp build/windows/host/win32/velmora.scr dist/
+cp build/windows/host/settings/velmora-settings.exe dist/
 cp "build/windows/host/win32/velmora-$VERSION-x64.msi" dist/
 cp "build/release/velmora_${VERSION}_amd64.deb" dist/
 cp "build/arm64/velmora_${VERSION}_arm64.deb" dist/

@@ -3,19 +3,15 @@
 # fresh prefix of its own, without a display. wine's exit code is cut to 8
 # bits (1603 shows as 67) and proves nothing alone: each step is judged by
 # the files and the registry it leaves.
-# Usage: msi_test.sh MSI VELMORA_SCR OLDER_SCR VELMORA_ICO VERSION
+# Usage: msi_test.sh MSI VELMORA_SCR OLDER_SCR VELMORA_ICO VERSION VELMORA_SETUP_DLL VELMORA_SETTINGS_EXE
 # An older build of the installer (the version before VERSION) is made here
 # with tools/make-msi.sh around OLDER_SCR, another program than
 # VELMORA_SCR, so that each step shows which one System32 holds.
-. "$(dirname "$0")/winetest.sh"
-MSI=$1 SCR=$2 OLDSCR=$3 ICON=$4 VERSION=$5
+. "$(dirname "$0")/msisteps.sh"
+MSI=$1 SCR=$2 OLDSCR=$3 ICON=$4 VERSION=$5 SETUP=$6 SETTINGS=$7
 MAKEMSI=$(dirname "$0")/../../../tools/make-msi.sh
 UPGRADECODE="{C01A7851-EE85-4E81-A95F-8200794F1610}"
 DOWNGRADEMESSAGE="A newer version of Velmora is already installed. To install this older one, first uninstall Velmora in Settings, Apps."
-
-expect_equal() {
-  if [ "$2" = "$3" ]; then pass "$1"; else fail "$1: got \"$2\", want \"$3\""; fi
-}
 
 # The rows of an installer's table, without the three header lines.
 table() { msiinfo export "$1" "$2" | tr -d '\r' | tail -n +4; }
@@ -40,8 +36,12 @@ expect_equal "upgrades: older and equal versions replaced, newer ones detected" 
   "$UPGRADECODE  $VERSION 513 WIX_UPGRADE_DETECTED $UPGRADECODE $VERSION  2 WIX_DOWNGRADE_DETECTED "
 expect_equal "the feature levels: the saver always, the user's saver off by default" \
   "$(table "$MSI" Feature | awk -F'\t' '{ print $1 "=" $6 }' | sort | tr '\n' ' ')" "Saver=1 UserSaver=2 "
-expect_equal "the user's pace only with SPEED (or while removing)" \
-  "$(table "$MSI" Component | awk -F'\t' '$1 == "UserPace" { print $5 }')" 'SPEED OR REMOVE~="ALL"'
+# The pace properties are checked before InstallValidate, the first
+# action that can change anything (an upgrade removes the older version
+# right after it).
+expect_equal "the pace properties checked before anything changes" \
+  "$(table "$MSI" InstallExecuteSequence | sort -t "$(printf '\t')" -k3,3n |
+    awk -F'\t' '{ print $1 }' | grep -m 1 -x -e CheckPaceProperties -e InstallValidate)" CheckPaceProperties
 
 # The version before VERSION: one less in the last part that is not 0.
 IFS=. read -r MAJOR MINOR PATCH <<<"$VERSION"
@@ -49,7 +49,7 @@ if [ "$PATCH" -gt 0 ]; then OLDVERSION=$MAJOR.$MINOR.$((PATCH - 1));
 elif [ "$MINOR" -gt 0 ]; then OLDVERSION=$MAJOR.$((MINOR - 1)).0;
 else OLDVERSION=$((MAJOR - 1)).0.0; fi
 OLDMSI=$TESTWORK/velmora-$OLDVERSION-x64.msi
-if ! bash "$MAKEMSI" "$OLDVERSION" "$OLDSCR" "$ICON" "$OLDMSI"; then
+if ! bash "$MAKEMSI" "$OLDVERSION" "$OLDSCR" "$ICON" "$OLDMSI" "$SETUP" "$SETTINGS"; then
   fail "make-msi.sh could not build the older installer $OLDVERSION"
   finish
 fi
@@ -60,28 +60,6 @@ START=$(now_ms)
 make_wine_prefix "$TESTWORK/prefix"
 SYSTEM32=$WINEPREFIX/drive_c/windows/system32
 echo "     prefix booted in $(( ($(now_ms) - START) / 1000 )) s"
-
-# msiexec ARGUMENTS...: its exit code as wine returns it.
-msiexec() {
-  local CODE=0
-  wine msiexec "$@" >/dev/null 2>&1 || CODE=$?
-  echo "$CODE"
-}
-
-# The entries among installed programs named Velmora: their product codes.
-listed() { wine uninstaller --list 2>/dev/null | tr -d '\r' | sed -n 's/^\({[-0-9A-F]*}\)|||Velmora$/\1/p'; }
-
-# The data of value $2 of key $1, as "TYPE DATA", or nothing.
-reg_value() {
-  wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' |
-    awk -v N="$2" '{ sub(/^ +/, "") } index($0, N " ") == 1 { $0 = substr($0, length(N) + 1); sub(/^ +/, ""); print; exit }' |
-    sed 's/    / /'
-}
-reg_key_exists() { wine reg query "$1" >/dev/null 2>&1; }
-
-UNINSTALLKEY='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
-DESKTOP='HKCU\Control Panel\Desktop'
-PACEKEY='HKCU\Software\Velmora'
 
 # The installed state: System32's velmora.scr is the file $2, one entry is
 # listed with version $3; $1 names the step.
@@ -118,6 +96,18 @@ NEWCODE=$CODE1
 if [ -n "$NEWCODE" ] && [ "$NEWCODE" != "$OLDCODE" ]; then pass "upgrade: the old entry $OLDCODE is gone"; else fail "upgrade: the entry is still $OLDCODE"; fi
 expect_equal "the entry's publisher" "$(reg_value "$UNINSTALLKEY\\$NEWCODE" Publisher)" "REG_SZ The Velmora developers"
 expect_equal "the entry's name" "$(reg_value "$UNINSTALLKEY\\$NEWCODE" DisplayName)" "REG_SZ Velmora"
+# The entry's size: the installed files', in KiB rounded up.
+KIB=$(( ($(stat -c %s "$SCR") + $(stat -c %s "$SETTINGS") + 1023) / 1024 ))
+expect_equal "the entry's size" "$(reg_value "$UNINSTALLKEY\\$NEWCODE" EstimatedSize)" "REG_DWORD $(printf '0x%x' "$KIB")"
+PROGRAMFOLDER="$WINEPREFIX/drive_c/Program Files/Velmora"
+if cmp -s "$PROGRAMFOLDER/velmora-settings.exe" "$SETTINGS"; then
+  pass "Program Files\\Velmora\\velmora-settings.exe is the settings program"
+else
+  fail "Program Files\\Velmora\\velmora-settings.exe: $(ls -l "$PROGRAMFOLDER" 2>&1)"
+fi
+# Wine keeps the Start menu of every user and of all users under drive_c.
+shortcuts() { find "$WINEPREFIX/drive_c" -path '*Start Menu*' -name 'Velmora Settings.lnk' | grep -c .; }
+expect_equal "one Start menu shortcut \"Velmora Settings\"" "$(shortcuts)" 1
 # The entry's icon: the product's icon, kept in the Installer folder.
 PRODUCTICON=$(wine reg query 'HKCR\Installer\Products' /s 2>/dev/null | tr -d '\r' |
   sed -n 's/^ *ProductIcon *REG_SZ *//p' | grep -F "$NEWCODE" | head -n 1)
@@ -134,7 +124,7 @@ expect_equal "SPEED=600: $PACEKEY Speed" "$(reg_value "$PACEKEY" Speed)" "REG_DW
 
 # 2b. Another build of the same version replaces this one too.
 SAMEMSI=$TESTWORK/velmora-$VERSION-rebuilt-x64.msi
-if bash "$MAKEMSI" "$VERSION" "$SCR" "$ICON" "$SAMEMSI"; then
+if bash "$MAKEMSI" "$VERSION" "$SCR" "$ICON" "$SAMEMSI" "$SETUP" "$SETTINGS"; then
   expect_equal "a rebuild of $VERSION: exit code" "$(msiexec /i "$(windows_path "$SAMEMSI")" /qn ADDLOCAL=ALL SPEED=600)" 0
   expect_installed "a rebuild of $VERSION" "$SCR" "$VERSION"
   if [ -n "$CODE1" ] && [ "$CODE1" != "$NEWCODE" ]; then pass "a rebuild of $VERSION replaced $NEWCODE"; else fail "a rebuild of $VERSION: the entry is still $NEWCODE"; fi
@@ -160,6 +150,8 @@ expect_equal "uninstall silently: exit code" "$(msiexec /x "$NEWCODE" /qn)" 0
 if [ -e "$SYSTEM32/velmora.scr" ]; then fail "uninstall: System32\\velmora.scr is still there"; else pass "uninstall: no System32\\velmora.scr"; fi
 expect_equal "uninstall: no entry among installed programs" "$(listed)" ""
 if reg_key_exists "$UNINSTALLKEY\\$NEWCODE"; then fail "uninstall: $UNINSTALLKEY\\$NEWCODE is still there"; else pass "uninstall: no uninstall key"; fi
+if [ -e "$PROGRAMFOLDER" ]; then fail "uninstall: Program Files\\Velmora is still there"; else pass "uninstall: no Program Files\\Velmora"; fi
+expect_equal "uninstall: no Start menu shortcut" "$(shortcuts)" 0
 for NAME in SCRNSAVE.EXE ScreenSaveActive ScreenSaveTimeOut; do
   expect_equal "uninstall: no $DESKTOP $NAME" "$(reg_value "$DESKTOP" "$NAME")" ""
 done
