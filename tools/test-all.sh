@@ -8,7 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash tools/install-deps.sh web arm64 windows wayland
+bash tools/install-deps.sh web arm64 windows wayland release
 # install-deps.sh has made a locale with a decimal comma: the number
 # parser's test in it runs here, and fails rather than skips without it.
 export VELMORA_REQUIRE_DECIMALCOMMA=1
