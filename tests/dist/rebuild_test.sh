@@ -1,0 +1,142 @@
+# Every download, made by tools/dist.sh --from-builds from the build folders
+# that the test command has built, is the same file byte for byte when made
+# again with another time zone, umask, locale, folder and clock, signed or
+# not; the signatures verify and a flipped byte breaks them; the password
+# reaches no child's command line or environment.
+#
+# Three runs at once, all signed with a certificate made here but the last:
+#   A  under strace, which records every program started with its arguments
+#      and environment;
+#   B  under umask 077, TZ=Pacific/Chatham, LC_ALL=de_DE.UTF-8, into a
+#      deeper folder, its clock 40 days ahead (faketime);
+#   C  without a certificate.
+# A is kept in OUT for the later tests, with the certificate's public half
+# in CERT.
+# Usage: rebuild_test.sh OUT CERT   (from the source folder)
+. "$(dirname "$0")/../lib/testenv.sh"
+OUT=${1:?usage: rebuild_test.sh OUT CERT} CERT=${2:?usage: rebuild_test.sh OUT CERT}
+for PROGRAM in osslsigncode openssl faketime strace; do
+  command -v "$PROGRAM" >/dev/null || { fail "$PROGRAM is not installed (bash tools/install-deps.sh release)"; end_checks; }
+done
+
+# A code-signing certificate valid from 2020, before any commit's time,
+# which is the signing time; its key in a PKCS#12 file with a password that
+# holds a blank and a quote, as an owner's may.
+PASSWORD="the rebuild test's p4ss"
+faketime -f "2020-01-01 00:00:00" openssl req -x509 -newkey rsa:2048 -nodes -days 36500 \
+  -subj "/CN=Velmora rebuild test" -addext "extendedKeyUsage=codeSigning" -addext "keyUsage=digitalSignature" \
+  -keyout "$TESTWORK/key.pem" -out "$TESTWORK/cert.pem" 2>"$TESTWORK/openssl.log" ||
+  { fail "openssl req: $(cat "$TESTWORK/openssl.log")"; end_checks; }
+openssl pkcs12 -export -in "$TESTWORK/cert.pem" -inkey "$TESTWORK/key.pem" -out "$TESTWORK/signer.p12" \
+  -passout fd:3 3<<<"$PASSWORD" || { fail "openssl pkcs12"; end_checks; }
+
+rm -rf "$OUT"
+mkdir -p "$(dirname "$OUT")"
+A=$(cd "$(dirname "$OUT")" && pwd)/$(basename "$OUT")
+B=$TESTWORK/another/folder/b
+C=$TESTWORK/c
+(
+  export VELMORA_SIGN_PKCS12=$TESTWORK/signer.p12 VELMORA_SIGN_PASSWORD=$PASSWORD VELMORA_SIGN_CAFILE=$TESTWORK/cert.pem
+  strace -f -qq -e trace=execve -v -s 1000000 -o "$TESTWORK/execve.log" \
+    bash tools/dist.sh --from-builds "$A" >"$TESTWORK/a.log" 2>&1 &
+  umask 077
+  TZ=Pacific/Chatham LC_ALL=de_DE.UTF-8 faketime -f "+40d" \
+    bash tools/dist.sh --from-builds "$B" >"$TESTWORK/b.log" 2>&1 &
+  wait
+) &
+SIGNED=$!
+bash tools/dist.sh --from-builds "$C" >"$TESTWORK/c.log" 2>&1 || fail "the unsigned run: $(tail -n 5 "$TESTWORK/c.log")"
+wait "$SIGNED" || true
+for RUN in a b; do
+  grep -q 'sha256sum -c SHA256SUMS' "$TESTWORK/$RUN.log" || fail "run $RUN did not end: $(tail -n 5 "$TESTWORK/$RUN.log")"
+done
+[ "$FAILURES" -eq 0 ] || end_checks
+
+# same FILE1 FILE2 WHAT: FILE1 and FILE2 are the same bytes; where not, the
+# first differing bytes, and diffoscope's account when it is installed.
+same() {
+  if cmp -s "$1" "$2"; then pass "$3: the same bytes"; return; fi
+  fail "$3: $1 and $2 differ (cmp -l: offset, octal byte in each):"
+  cmp -l "$1" "$2" | head -n 10
+  if command -v diffoscope >/dev/null; then diffoscope "$1" "$2" | head -n 60; fi
+}
+
+LISTED=$(cd "$A" && ls)
+if [ "$LISTED" = "$(cd "$B" && ls)" ] && [ "$LISTED" = "$(cd "$C" && ls)" ]; then
+  pass "the three runs made the same files: $(tr '\n' ' ' <<<"$LISTED")"
+else
+  fail "the runs made different files: A [$(cd "$A" && ls | tr '\n' ' ')] B [$(cd "$B" && ls | tr '\n' ' ')] C [$(cd "$C" && ls | tr '\n' ' ')]"
+fi
+for FILE in $LISTED; do
+  same "$A/$FILE" "$B/$FILE" "$FILE, signed, made twice"
+done
+# Signing changes the .scr, the MSI and what lists them, nothing else.
+for FILE in $LISTED; do
+  case "$FILE" in *.scr | *.msi | SHA256SUMS | *.spdx.json) continue ;; esac
+  same "$A/$FILE" "$C/$FILE" "$FILE, signed run and unsigned run"
+done
+same "$C/velmora.scr" build/windows/host/win32/velmora.scr "velmora.scr without a certificate and the build's"
+
+VERSION=$(sed -n 's/^velmora-\([0-9.]*\)-x64\.msi$/\1/p' <<<"$LISTED")
+MSI=velmora-$VERSION-x64.msi
+[ -n "$VERSION" ] || fail "no velmora-VERSION-x64.msi among the downloads"
+(cd "$A" && sha256sum --quiet -c SHA256SUMS) && pass "SHA256SUMS holds every signed download" || fail "SHA256SUMS of the signed run"
+
+# verifies FILE: its signature checks against the test's certificate.
+verifies() { osslsigncode verify -CAfile "$TESTWORK/cert.pem" -in "$1" >"$TESTWORK/verify.log" 2>&1; }
+# The signed files verify; with one byte flipped, in the middle or in the
+# last byte before the signature, they no longer do; the unsigned ones have
+# no signature at all.
+for FILE in velmora.scr "$MSI"; do
+  if verifies "$A/$FILE"; then pass "$FILE: signed, and the signature verifies"; else fail "$FILE: $(tail -n 3 "$TESTWORK/verify.log")"; fi
+  if verifies "$C/$FILE"; then fail "$FILE without a certificate verifies"; else pass "$FILE without a certificate has no signature"; fi
+  for AT in middle 4096; do
+    cp "$A/$FILE" "$TESTWORK/flipped"
+    OFFSET=$AT
+    [ "$AT" = middle ] && OFFSET=$(( $(stat -c %s "$A/$FILE") / 2 ))
+    BYTE=$(od -An -tu1 -j "$OFFSET" -N1 "$A/$FILE" | tr -d ' ')
+    printf "$(printf '\\%03o' $(( BYTE ^ 1 )))" | dd of="$TESTWORK/flipped" bs=1 seek="$OFFSET" conv=notrunc status=none
+    if verifies "$TESTWORK/flipped"; then fail "$FILE with the byte at $OFFSET flipped still verifies"; else pass "$FILE with the byte at $OFFSET flipped fails verification"; fi
+  done
+done
+# codes MSI: its ProductCode and PackageCode. The installers of the signed
+# and the unsigned .scr are different packages: Windows needs other codes.
+codes() {
+  printf '%s %s' "$(msiinfo export "$1" Property | tr -d '\r' | awk -F'\t' '$1 == "ProductCode" { print $2 }')" \
+    "$(msiinfo suminfo "$1" | sed -n 's/^Revision number (UUID): //p')"
+}
+read -r PRODUCTA PACKAGEA <<<"$(codes "$A/$MSI")"
+read -r PRODUCTC PACKAGEC <<<"$(codes "$C/$MSI")"
+for PAIR in "ProductCode $PRODUCTA $PRODUCTC" "PackageCode $PACKAGEA $PACKAGEC"; do
+  read -r WHAT SIGNEDCODE UNSIGNEDCODE <<<"$PAIR"
+  if [[ "$SIGNEDCODE" =~ ^\{[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\}$ ]] && [ "$SIGNEDCODE" != "$UNSIGNEDCODE" ]; then
+    pass "$WHAT: $SIGNEDCODE around the signed .scr, $UNSIGNEDCODE around the unsigned one"
+  else
+    fail "$WHAT: \"$SIGNEDCODE\" around the signed .scr, \"$UNSIGNEDCODE\" around the unsigned one"
+  fi
+done
+
+# A signed .scr without its signature is the unsigned one: how a release
+# signed with a timestamp is checked against a rebuild.
+osslsigncode remove-signature -in "$A/velmora.scr" -out "$TESTWORK/unsigned.scr" >/dev/null 2>&1 ||
+  fail "osslsigncode remove-signature"
+same "$TESTWORK/unsigned.scr" "$C/velmora.scr" "the signed velmora.scr without its signature and the unsigned one"
+
+# The password: in the environment of the first program (dist.sh, given it
+# by the caller) and of no other program after it, nor in any argument.
+STARTS=$(grep -c 'execve(' "$TESTWORK/execve.log")
+LEAKS=$(grep 'execve(' "$TESTWORK/execve.log" | tail -n +2 | grep -cF "$PASSWORD" || true)
+if [ "$STARTS" -gt 20 ] && grep 'execve(' "$TESTWORK/execve.log" | head -n 1 | grep -qF "VELMORA_SIGN_PASSWORD=$PASSWORD"; then
+  pass "strace saw $STARTS programs start, the first given the password"
+else
+  fail "strace saw $STARTS programs start, the first without the password: the check below would prove nothing"
+fi
+if [ "$LEAKS" -eq 0 ]; then
+  pass "no program after dist.sh has the password in its arguments or environment"
+else
+  fail "$LEAKS programs got the password: $(grep 'execve(' "$TESTWORK/execve.log" | tail -n +2 | grep -F "$PASSWORD" | cut -c 1-200)"
+fi
+grep -q 'osslsigncode' "$TESTWORK/execve.log" && pass "osslsigncode ran under strace" || fail "osslsigncode never ran under strace"
+
+cp "$TESTWORK/cert.pem" "$CERT"
+end_checks
