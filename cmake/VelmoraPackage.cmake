@@ -107,12 +107,18 @@ set(CPACK_RPM_PACKAGE_LICENSE ${VELMORA_LICENSE})
 set(CPACK_RPM_PACKAGE_GROUP "Amusements/Graphics")
 set(CPACK_RPM_PACKAGE_URL ${CPACK_PACKAGE_HOMEPAGE_URL})
 set(CPACK_RPM_PACKAGE_DESCRIPTION "${CPACK_DEBIAN_PACKAGE_DESCRIPTION}")
+# RPM's summary starts with a capital letter, Debian's need not.
+string(SUBSTRING "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}" 0 1 VELMORA_FIRST)
+string(SUBSTRING "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}" 1 -1 VELMORA_REST)
+string(TOUPPER "${VELMORA_FIRST}" VELMORA_FIRST)
+set(CPACK_RPM_PACKAGE_SUMMARY "${VELMORA_FIRST}${VELMORA_REST}")
 set(CPACK_RPM_PACKAGE_AUTOREQ ON)
 set(CPACK_RPM_PACKAGE_AUTOPROV OFF)
 set(CPACK_PACKAGE_RELOCATABLE OFF)
 set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION /usr/libexec ${CMAKE_INSTALL_PREFIX}/share/man
   /usr/share/man /usr/share/man/man1 /usr/share/man/man6)
-set(CPACK_RPM_SPEC_MORE_DEFINE "%define __os_install_post %{nil}
+set(CPACK_RPM_SPEC_MORE_DEFINE "%define packager ${CPACK_PACKAGE_CONTACT}
+%define __os_install_post %{nil}
 %define debug_package %{nil}
 %define _build_id_links none
 %define _buildhost reproducible
