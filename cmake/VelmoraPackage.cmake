@@ -44,7 +44,9 @@ add_custom_command(OUTPUT ${VELMORA_CHANGELOG}
   COMMAND ${VELMORA_GZIP} -9nc ${CMAKE_BINARY_DIR}/changelog > ${VELMORA_CHANGELOG}
   DEPENDS ${CMAKE_BINARY_DIR}/changelog VERBATIM)
 add_custom_target(velmora_changelog ALL DEPENDS ${VELMORA_CHANGELOG})
-install(FILES ${PROJECT_SOURCE_DIR}/res/debian/copyright ${VELMORA_CHANGELOG} DESTINATION ${VELMORA_DOCDIR})
+# The copyright file states the licence, as Debian's packages do.
+configure_file(${PROJECT_SOURCE_DIR}/res/debian/copyright.in ${CMAKE_BINARY_DIR}/copyright @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/copyright ${VELMORA_CHANGELOG} DESTINATION ${VELMORA_DOCDIR})
 
 # Debian's name for the target processor.
 set(VELMORA_DEBIAN_ARCHITECTURES "x86_64=amd64;AMD64=amd64;aarch64=arm64;arm64=arm64;i686=i386;i386=i386;armv7l=armhf")

@@ -119,6 +119,11 @@ cp build/web/velmora.html "$OUT/"
 strip -o "$OUT/velmora-render" build/release/render/velmora-render
 # The source of the commit, its times the commit's.
 git archive --format=tar --prefix="velmora-$VERSION/" HEAD | gzip -9n >"$OUT/velmora-$VERSION.tar.gz"
+# What each download holds, under the licence that the build states.
+LICENSE=$(sed -n 's/^VELMORA_LICENSE:STRING=//p' build/release/CMakeCache.txt)
+/usr/bin/python3 tools/sbom.py "$OUT" "$VERSION" "${LICENSE:-NOASSERTION}" "$SOURCE_DATE_EPOCH" \
+  "$(grep -m 1 '^Copyright' res/debian/copyright.in)" >"$WORK/sbom.json"
+mv "$WORK/sbom.json" "$OUT/velmora-$VERSION.spdx.json"
 
 (cd "$OUT" && FILES=(*) && sha256sum -- "${FILES[@]}" >SHA256SUMS && sha256sum --quiet -c SHA256SUMS)
 

@@ -4,10 +4,11 @@
 # finds every file as packaged; it holds the files of the .deb of its
 # processor with the same modes, requires the libraries by soname, and
 # rpmlint finds nothing but what the README explains. The x86_64
-# velmora-render of the RPM draws the same picture as the .deb's.
-# Usage: packages_test.sh DIST
+# velmora-render of the RPM draws the same picture as the .deb's. Every
+# package states the build's licence LICENSE (VELMORA_LICENSE).
+# Usage: packages_test.sh DIST LICENSE
 . "$(dirname "$0")/../lib/testenv.sh"
-DIST=$(cd "${1:?usage: packages_test.sh DIST}" && pwd)
+DIST=$(cd "${1:?usage: packages_test.sh DIST LICENSE}" && pwd) LICENSE=${2:?usage: packages_test.sh DIST LICENSE}
 for PROGRAM in rpm rpmlint dpkg-deb; do
   command -v "$PROGRAM" >/dev/null || { fail "$PROGRAM is not installed (bash tools/install-deps.sh release)"; end_checks; }
 done
@@ -18,6 +19,8 @@ VERSION=$(cd "$DIST" && ls velmora_*_amd64.deb | sed -n 's/^velmora_\([0-9.]*\)_
 render() { "$1" --seed 20261230 --size 320x200 --steps 4000 --out "$2" >/dev/null 2>&1; }
 dpkg-deb -x "$DIST/velmora_${VERSION}_amd64.deb" "$TESTWORK/deb"
 render "$TESTWORK/deb/usr/bin/velmora-render" "$TESTWORK/deb.bmp" || fail "the .deb's velmora-render drew nothing"
+STATED=$(sed -n 's/^License: //p' "$TESTWORK/deb/usr/share/doc/velmora/copyright")
+if [ "$STATED" = "$LICENSE" ]; then pass "the .deb's copyright file: License: $LICENSE"; else fail "the .deb's copyright file states the licence \"$STATED\", not $LICENSE"; fi
 
 # The regular files of a package with their modes, one "MODE PATH" a line.
 deb_files() { dpkg-deb -c "$1" | awk '$1 ~ /^-/ { sub(/^\./, "", $6); print $1, $6 }' | sort; }
@@ -54,6 +57,8 @@ for ROW in "x86_64 amd64" "aarch64 arm64"; do
   else
     fail "$ARCH: files and modes differ from the .deb's (< .deb, > .rpm): $DIFFERENCE"
   fi
+  STATED=$(rpm -qp --qf '%{LICENSE}' "$RPM")
+  if [ "$STATED" = "$LICENSE" ]; then pass "$ARCH: License: $LICENSE"; else fail "$ARCH: the licence is \"$STATED\", not $LICENSE"; fi
   REQUIRES=$(rpm -qpR "$RPM")
   for LIBRARY in libc.so.6 libX11.so.6 libXext.so.6 libwayland-client.so.0 libstdc++.so.6; do
     if grep -qF "$LIBRARY()(64bit)" <<<"$REQUIRES"; then pass "$ARCH: requires $LIBRARY by soname"; else fail "$ARCH: Requires lack $LIBRARY: $(tr '\n' ' ' <<<"$REQUIRES")"; fi
