@@ -136,6 +136,11 @@ set(CPACK_RPM_CHANGELOG_FILE ${CMAKE_BINARY_DIR}/rpm-changelog)
 file(WRITE ${CPACK_RPM_CHANGELOG_FILE} "* ${VELMORA_NEWEST} ${CPACK_PACKAGE_CONTACT} - ${PROJECT_VERSION}-1
 - Velmora ${PROJECT_VERSION}: the changes are in /usr/share/doc/velmora/changelog.gz.
 ")
+# The Arch package's build file, its tarball's checksum left for
+# tools/dist.sh to fill in.
+set(VELMORA_TARBALL_SHA256 @VELMORA_TARBALL_SHA256@)
+configure_file(${PROJECT_SOURCE_DIR}/res/arch/PKGBUILD.in ${CMAKE_BINARY_DIR}/PKGBUILD.in @ONLY)
+
 set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/VelmoraPackageTimes.cmake)
 # Only the project's own files; nothing of GoogleTest.
 set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};${PROJECT_NAME};ALL;/")
