@@ -6,6 +6,8 @@
 #   velmora_VERSION_arm64.deb      and velmora-render, for Debian and Ubuntu
 #   velmora-VERSION-1.x86_64.rpm   the same for Fedora and openSUSE
 #   velmora-VERSION-1.aarch64.rpm
+#   velmora-VERSION-1-x86_64.pkg.tar.zst  the same for Arch, built with makepkg
+#                                  from the tarball and the PKGBUILD beside it
 #   velmora.html                   the web page, one self-contained file
 #   velmora-render                 the renderer for Linux amd64, stripped
 #   velmora-VERSION.tar.gz         the source of this commit (git archive)
@@ -102,7 +104,8 @@ sign() {
 }
 
 step "packages"
-# The packages of the two Linux builds and the Windows installer at once.
+# The packages of the two Linux builds and the Windows installer at once,
+# then the Arch package.
 (cd build/release && cpack -G "DEB;RPM" -B "$WORK/release" >"$WORK/release.log" 2>&1) &
 RELEASE=$!
 (cd build/arm64 && cpack -G "DEB;RPM" -B "$WORK/arm64" >"$WORK/arm64.log" 2>&1) &
@@ -119,6 +122,7 @@ cp build/web/velmora.html "$OUT/"
 strip -o "$OUT/velmora-render" build/release/render/velmora-render
 # The source of the commit, its times the commit's.
 git archive --format=tar --prefix="velmora-$VERSION/" HEAD | gzip -9n >"$OUT/velmora-$VERSION.tar.gz"
+bash tools/make-arch-package.sh "$OUT/velmora-$VERSION.tar.gz" build/release/PKGBUILD.in "$OUT"
 # What each download holds, under the licence that the build states.
 LICENSE=$(sed -n 's/^VELMORA_LICENSE:STRING=//p' build/release/CMakeCache.txt)
 /usr/bin/python3 tools/sbom.py "$OUT" "$VERSION" "${LICENSE:-NOASSERTION}" "$SOURCE_DATE_EPOCH" \

@@ -6,7 +6,7 @@ SPDX 2.3 JSON on standard output, from what each download holds:
                   linked in statically (each found by its own text in the
                   file);
   velmora.html    emscripten's libraries, compiled into the page;
-  .deb, .rpm and velmora-render
+  .deb, .rpm, .pkg.tar.zst and velmora-render
                   the shared libraries that their programs need (the ELF
                   files' NEEDED entries, read with readelf);
   velmora-VERSION-x64.msi
@@ -81,11 +81,13 @@ def needed(folder):
 
 def download_needs(path):
     """The sonames that the programs of a package, or an ELF file, need, sorted."""
-    if not path.endswith((".deb", ".rpm")):
+    if not path.endswith((".deb", ".rpm", ".pkg.tar.zst")):
         return sorted(sonames(path))
     with tempfile.TemporaryDirectory() as folder:
         if path.endswith(".deb"):
             subprocess.run(["dpkg-deb", "-x", path, folder], check=True)
+        elif path.endswith(".pkg.tar.zst"):
+            subprocess.run(["tar", "--zstd", "-xf", path, "-C", folder], check=True)
         else:
             payload = subprocess.run(["rpm2cpio", path], capture_output=True, check=True).stdout
             subprocess.run(["cpio", "-idm", "--quiet", "--no-absolute-filenames"], input=payload, cwd=folder,
@@ -94,7 +96,7 @@ def download_needs(path):
 
 
 def purpose(name):
-    if name.endswith(".tar.gz"):
+    if name.endswith(".tar.gz") or name == "PKGBUILD":
         return "SOURCE"
     if name.endswith((".deb", ".rpm", ".msi")):
         return "INSTALL"
@@ -151,7 +153,7 @@ def main():
                     if mark in content:
                         relationships.append({"spdxElementId": spdxid, "relationshipType": "CONTAINS",
                                               "relatedSpdxElement": component(part, debian_version(debian), declared)})
-        if content[:4] == b"\x7fELF" or name.endswith((".deb", ".rpm")):
+        if content[:4] == b"\x7fELF" or name.endswith((".deb", ".rpm", ".pkg.tar.zst")):
             for soname in download_needs(path):
                 relationships.append({"spdxElementId": spdxid, "relationshipType": "DEPENDS_ON",
                                       "relatedSpdxElement": component(soname, "NOASSERTION", "NOASSERTION")})

@@ -4,12 +4,17 @@
 # finds every file as packaged; it holds the files of the .deb of its
 # processor with the same modes, requires the libraries by soname, and
 # rpmlint finds nothing but what the README explains. The x86_64
-# velmora-render of the RPM draws the same picture as the .deb's. Every
-# package states the build's licence LICENSE (VELMORA_LICENSE).
+# velmora-render of the RPM draws the same picture as the .deb's. The Arch
+# package, as pacman -Qip and -Qlp list it, holds the same files with the
+# display program where Arch's xscreensaver looks (/usr/lib/xscreensaver),
+# installs into a scratch root where pacman -Qkk finds every file as
+# packaged, and its velmora-render (built by makepkg with Arch's flags)
+# draws the same picture. Every package states the build's licence LICENSE
+# (VELMORA_LICENSE).
 # Usage: packages_test.sh DIST LICENSE
 . "$(dirname "$0")/../lib/testenv.sh"
 DIST=$(cd "${1:?usage: packages_test.sh DIST LICENSE}" && pwd) LICENSE=${2:?usage: packages_test.sh DIST LICENSE}
-for PROGRAM in rpm rpmlint dpkg-deb; do
+for PROGRAM in rpm rpmlint dpkg-deb pacman; do
   command -v "$PROGRAM" >/dev/null || { fail "$PROGRAM is not installed (bash tools/install-deps.sh release)"; end_checks; }
 done
 VERSION=$(cd "$DIST" && ls velmora_*_amd64.deb | sed -n 's/^velmora_\([0-9.]*\)_amd64\.deb$/\1/p')
@@ -74,10 +79,48 @@ for ROW in "x86_64 amd64" "aarch64 arm64"; do
   fi
 done
 
-if [ -x "$TESTWORK/root-x86_64/usr/bin/velmora-render" ] &&
-  render "$TESTWORK/root-x86_64/usr/bin/velmora-render" "$TESTWORK/rpm.bmp" && cmp -s "$TESTWORK/rpm.bmp" "$TESTWORK/deb.bmp"; then
-  pass "x86_64: the RPM's velmora-render draws the .deb's picture, byte for byte"
+# same_picture WHAT ROOT: the velmora-render below ROOT draws the .deb's picture.
+same_picture() {
+  if [ -x "$2/usr/bin/velmora-render" ] && render "$2/usr/bin/velmora-render" "$TESTWORK/other.bmp" &&
+    cmp -s "$TESTWORK/other.bmp" "$TESTWORK/deb.bmp"; then
+    pass "$1's velmora-render draws the .deb's picture, byte for byte"
+  else
+    fail "$1's velmora-render does not draw the .deb's picture"
+  fi
+}
+same_picture "the x86_64 RPM" "$TESTWORK/root-x86_64"
+
+ARCHPKG=$DIST/velmora-$VERSION-1-x86_64.pkg.tar.zst
+if [ -f "$ARCHPKG" ]; then
+  INFO=$(pacman -Qip "$ARCHPKG" 2>&1)
+  for FIELD in "Name|velmora" "Version|$VERSION-1" "Architecture|x86_64" "Licenses|$LICENSE"; do
+    GOT=$(sed -n "s/^${FIELD%%|*} *: //p" <<<"$INFO" | sed 's/ *$//')
+    if [ "$GOT" = "${FIELD#*|}" ]; then pass "Arch: ${FIELD%%|*} ${FIELD#*|}"; else fail "Arch: ${FIELD%%|*} \"$GOT\", want ${FIELD#*|}"; fi
+  done
+  DEPENDS=$(sed -n 's/^Depends On *: //p' <<<"$INFO")
+  for LIBRARY in glibc gcc-libs libx11 libxext wayland; do
+    grep -qw -- "$LIBRARY" <<<"$DEPENDS" || fail "Arch: Depends On \"$DEPENDS\" lacks $LIBRARY"
+  done
+  # Its files are the .deb's, the display program moved to Arch's folder.
+  if DIFFERENCE=$(diff <(deb_files "$DIST/velmora_${VERSION}_amd64.deb" | awk '{ print $2 }' | sed 's|^/usr/libexec/|/usr/lib/|' | sort) \
+    <(pacman -Qlp "$ARCHPKG" | awk '$2 !~ /\/$/ { print $2 }' | sort)); then
+    pass "Arch: pacman -Qlp lists the .deb's files, velmora in /usr/lib/xscreensaver"
+  else
+    fail "Arch: pacman -Qlp differs from the .deb's files (< .deb, > Arch): $DIFFERENCE"
+  fi
+  ROOT=$TESTWORK/root-arch
+  mkdir -p "$ROOT/var/lib/pacman"
+  printf '[options]\nArchitecture = auto\n' >"$TESTWORK/pacman.conf"
+  PACMAN=(pacman --config "$TESTWORK/pacman.conf" --root "$ROOT" --dbpath "$ROOT/var/lib/pacman")
+  if "${PACMAN[@]}" -U --noconfirm --nodeps --nodeps --noscriptlet "$ARCHPKG" >"$TESTWORK/pacman.log" 2>&1; then
+    pass "Arch: pacman installs the package into a scratch root"
+    CHECKED=$("${PACMAN[@]}" -Qkk velmora 2>&1)
+    if grep -q '^velmora: [0-9]* total files, 0 altered files$' <<<"$CHECKED"; then pass "Arch: pacman -Qkk: $CHECKED"; else fail "Arch: pacman -Qkk: $CHECKED"; fi
+    same_picture "the Arch package" "$ROOT"
+  else
+    fail "Arch: pacman -U: $(cat "$TESTWORK/pacman.log")"
+  fi
 else
-  fail "x86_64: the RPM's velmora-render does not draw the .deb's picture"
+  fail "no $(basename "$ARCHPKG") in $DIST"
 fi
 end_checks

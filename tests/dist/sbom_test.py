@@ -99,7 +99,7 @@ def problems(document, sums, licence):
 
     wants = list(HOLDS)
     for name in by_file:
-        if name.endswith((".deb", ".rpm")):
+        if name.endswith((".deb", ".rpm", ".pkg.tar.zst")):
             wants.extend((name, "DEPENDS_ON", library) for library in LINUX_PACKAGE_NEEDS)
         if name.endswith(".msi"):
             wants.append((name, "CONTAINS", "velmora.scr"))
