@@ -102,3 +102,14 @@ bash tools/in-wine-env.sh ctest --preset windows
 
 step "Windows benchmark under Wine"
 bash tools/in-wine-env.sh wine build/windows/bench/velmora-bench.exe --no-plain
+
+# The downloads, made from the build folders above by tools/dist.sh
+# --from-builds, signed with a certificate made by the test; while they are
+# made a second time under another time zone, umask, locale, folder and
+# clock, the first ones are installed: the RPMs and the Arch package in
+# scratch roots, the signed MSI under Wine; their bill of materials is
+# checked against SHA256SUMS. Then both makes are compared byte for byte.
+step "downloads: made twice and compared, signed, installed"
+bash tests/dist/rebuild_test.sh build/downloads build/downloads-cert.pem \
+  bash tests/dist/downloads_test.sh build/downloads build/downloads-cert.pem \
+  "$(sed -n 's/^VELMORA_LICENSE:STRING=//p' build/release/CMakeCache.txt)"

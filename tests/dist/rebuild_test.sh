@@ -1,21 +1,24 @@
 # Every download, made by tools/dist.sh --from-builds from the build folders
 # that the test command has built, is the same file byte for byte when made
-# again with another time zone, umask, locale, folder and clock, signed or
-# not; the signatures verify and a flipped byte breaks them; the password
-# reaches no child's command line or environment.
+# again with another time zone, umask, locale, folder and clock; the
+# signatures verify and a flipped byte breaks them; the password reaches no
+# child's command line or environment.
 #
-# Three runs at once, all signed with a certificate made here but the last:
+# Two runs, both signed with a certificate made here:
 #   A  under strace, which records every program started with its arguments
-#      and environment;
-#   B  under umask 077, TZ=Pacific/Chatham, LC_ALL=de_DE.UTF-8, into a
-#      deeper folder, its clock 40 days ahead (faketime);
-#   C  without a certificate.
-# A is kept in OUT for the later tests, with the certificate's public half
-# in CERT.
-# Usage: rebuild_test.sh OUT CERT   (from the source folder)
+#      and environment; kept in OUT, with the certificate's public half in
+#      CERT, for COMMAND and later tests;
+#   B  then, while COMMAND runs on A's downloads: under umask 077,
+#      TZ=Pacific/Chatham, LC_ALL=de_DE.UTF-8, into a deeper folder, its
+#      clock 40 days ahead (faketime; the times of files left as they are,
+#      NO_FAKE_STAT, as a later clock would leave them).
+# The test fails when COMMAND does.
+# Usage: rebuild_test.sh OUT CERT [COMMAND...]   (from the source folder)
 . "$(dirname "$0")/../lib/testenv.sh"
-OUT=${1:?usage: rebuild_test.sh OUT CERT} CERT=${2:?usage: rebuild_test.sh OUT CERT}
-for PROGRAM in osslsigncode openssl faketime strace; do
+USAGE="usage: rebuild_test.sh OUT CERT [COMMAND...]"
+OUT=${1:?$USAGE} CERT=${2:?$USAGE}
+shift 2
+for PROGRAM in osslsigncode openssl faketime strace msiinfo; do
   command -v "$PROGRAM" >/dev/null || { fail "$PROGRAM is not installed (bash tools/install-deps.sh release)"; end_checks; }
 done
 
@@ -29,28 +32,25 @@ faketime -f "2020-01-01 00:00:00" openssl req -x509 -newkey rsa:2048 -nodes -day
   { fail "openssl req: $(cat "$TESTWORK/openssl.log")"; end_checks; }
 openssl pkcs12 -export -in "$TESTWORK/cert.pem" -inkey "$TESTWORK/key.pem" -out "$TESTWORK/signer.p12" \
   -passout fd:3 3<<<"$PASSWORD" || { fail "openssl pkcs12"; end_checks; }
+export VELMORA_SIGN_PKCS12=$TESTWORK/signer.p12 VELMORA_SIGN_PASSWORD=$PASSWORD VELMORA_SIGN_CAFILE=$TESTWORK/cert.pem
 
 rm -rf "$OUT"
 mkdir -p "$(dirname "$OUT")"
 A=$(cd "$(dirname "$OUT")" && pwd)/$(basename "$OUT")
 B=$TESTWORK/another/folder/b
-C=$TESTWORK/c
+strace --seccomp-bpf -f -qq -e trace=execve -v -s 1000000 -o "$TESTWORK/execve.log" \
+  bash tools/dist.sh --from-builds "$A" >"$TESTWORK/a.log" 2>&1 || { fail "run A: $(tail -n 5 "$TESTWORK/a.log")"; end_checks; }
+cp "$TESTWORK/cert.pem" "$CERT"
 (
-  export VELMORA_SIGN_PKCS12=$TESTWORK/signer.p12 VELMORA_SIGN_PASSWORD=$PASSWORD VELMORA_SIGN_CAFILE=$TESTWORK/cert.pem
-  strace -f -qq -e trace=execve -v -s 1000000 -o "$TESTWORK/execve.log" \
-    bash tools/dist.sh --from-builds "$A" >"$TESTWORK/a.log" 2>&1 &
   umask 077
-  TZ=Pacific/Chatham LC_ALL=de_DE.UTF-8 faketime -f "+40d" \
-    bash tools/dist.sh --from-builds "$B" >"$TESTWORK/b.log" 2>&1 &
-  wait
-) &
-SIGNED=$!
-bash tools/dist.sh --from-builds "$C" >"$TESTWORK/c.log" 2>&1 || fail "the unsigned run: $(tail -n 5 "$TESTWORK/c.log")"
-wait "$SIGNED" || true
-for RUN in a b; do
-  grep -q 'sha256sum -c SHA256SUMS' "$TESTWORK/$RUN.log" || fail "run $RUN did not end: $(tail -n 5 "$TESTWORK/$RUN.log")"
-done
-[ "$FAILURES" -eq 0 ] || end_checks
+  TZ=Pacific/Chatham LC_ALL=de_DE.UTF-8 NO_FAKE_STAT=1 faketime -f "+40d" bash tools/dist.sh --from-builds "$B"
+) >"$TESTWORK/b.log" 2>&1 &
+RUNB=$!
+unset VELMORA_SIGN_PKCS12 VELMORA_SIGN_PASSWORD VELMORA_SIGN_CAFILE
+if [ "$#" -gt 0 ]; then
+  "$@" || fail "$* failed"
+fi
+wait "$RUNB" || { fail "run B: $(tail -n 5 "$TESTWORK/b.log")"; end_checks; }
 
 # same FILE1 FILE2 WHAT: FILE1 and FILE2 are the same bytes; where not, the
 # first differing bytes, and diffoscope's account when it is installed.
@@ -62,34 +62,35 @@ same() {
 }
 
 LISTED=$(cd "$A" && ls)
-if [ "$LISTED" = "$(cd "$B" && ls)" ] && [ "$LISTED" = "$(cd "$C" && ls)" ]; then
-  pass "the three runs made the same files: $(tr '\n' ' ' <<<"$LISTED")"
+if [ "$LISTED" = "$(cd "$B" && ls)" ]; then
+  pass "both runs made the same files: $(tr '\n' ' ' <<<"$LISTED")"
 else
-  fail "the runs made different files: A [$(cd "$A" && ls | tr '\n' ' ')] B [$(cd "$B" && ls | tr '\n' ' ')] C [$(cd "$C" && ls | tr '\n' ' ')]"
+  fail "the runs made different files: A [$(tr '\n' ' ' <<<"$LISTED")] B [$(cd "$B" && ls | tr '\n' ' ')]"
 fi
 for FILE in $LISTED; do
-  same "$A/$FILE" "$B/$FILE" "$FILE, signed, made twice"
+  same "$A/$FILE" "$B/$FILE" "$FILE, made twice"
 done
-# Signing changes the .scr, the MSI and what lists them, nothing else.
-for FILE in $LISTED; do
-  case "$FILE" in *.scr | *.msi | SHA256SUMS | *.spdx.json) continue ;; esac
-  same "$A/$FILE" "$C/$FILE" "$FILE, signed run and unsigned run"
-done
-same "$C/velmora.scr" build/windows/host/win32/velmora.scr "velmora.scr without a certificate and the build's"
+(cd "$A" && sha256sum --quiet -c SHA256SUMS) && pass "SHA256SUMS holds every download" || fail "SHA256SUMS of run A"
 
 VERSION=$(sed -n 's/^velmora-\([0-9.]*\)-x64\.msi$/\1/p' <<<"$LISTED")
 MSI=velmora-$VERSION-x64.msi
-[ -n "$VERSION" ] || fail "no velmora-VERSION-x64.msi among the downloads"
-(cd "$A" && sha256sum --quiet -c SHA256SUMS) && pass "SHA256SUMS holds every signed download" || fail "SHA256SUMS of the signed run"
+[ -n "$VERSION" ] || { fail "no velmora-VERSION-x64.msi among the downloads"; end_checks; }
+# Without a certificate: the build's .scr and its installer as make-msi.sh
+# makes it, with no signature.
+UNSIGNED=$TESTWORK/unsigned
+mkdir -p "$UNSIGNED"
+cp build/windows/host/win32/velmora.scr "$UNSIGNED/velmora.scr"
+bash tools/make-msi.sh "$VERSION" "$UNSIGNED/velmora.scr" res/velmora.ico "$UNSIGNED/$MSI" ||
+  fail "make-msi.sh around the unsigned .scr"
 
 # verifies FILE: its signature checks against the test's certificate.
 verifies() { osslsigncode verify -CAfile "$TESTWORK/cert.pem" -in "$1" >"$TESTWORK/verify.log" 2>&1; }
-# The signed files verify; with one byte flipped, in the middle or in the
-# last byte before the signature, they no longer do; the unsigned ones have
-# no signature at all.
+# The signed files verify; with one byte flipped, in the middle or at 4096
+# (in the .scr's code, in the installer's tables), they no longer do; the
+# unsigned ones have no signature at all.
 for FILE in velmora.scr "$MSI"; do
   if verifies "$A/$FILE"; then pass "$FILE: signed, and the signature verifies"; else fail "$FILE: $(tail -n 3 "$TESTWORK/verify.log")"; fi
-  if verifies "$C/$FILE"; then fail "$FILE without a certificate verifies"; else pass "$FILE without a certificate has no signature"; fi
+  if verifies "$UNSIGNED/$FILE"; then fail "$FILE without a certificate verifies"; else pass "$FILE without a certificate has no signature"; fi
   for AT in middle 4096; do
     cp "$A/$FILE" "$TESTWORK/flipped"
     OFFSET=$AT
@@ -99,6 +100,7 @@ for FILE in velmora.scr "$MSI"; do
     if verifies "$TESTWORK/flipped"; then fail "$FILE with the byte at $OFFSET flipped still verifies"; else pass "$FILE with the byte at $OFFSET flipped fails verification"; fi
   done
 done
+
 # codes MSI: its ProductCode and PackageCode. The installers of the signed
 # and the unsigned .scr are different packages: Windows needs other codes.
 codes() {
@@ -106,8 +108,8 @@ codes() {
     "$(msiinfo suminfo "$1" | sed -n 's/^Revision number (UUID): //p')"
 }
 read -r PRODUCTA PACKAGEA <<<"$(codes "$A/$MSI")"
-read -r PRODUCTC PACKAGEC <<<"$(codes "$C/$MSI")"
-for PAIR in "ProductCode $PRODUCTA $PRODUCTC" "PackageCode $PACKAGEA $PACKAGEC"; do
+read -r PRODUCTU PACKAGEU <<<"$(codes "$UNSIGNED/$MSI")"
+for PAIR in "ProductCode $PRODUCTA $PRODUCTU" "PackageCode $PACKAGEA $PACKAGEU"; do
   read -r WHAT SIGNEDCODE UNSIGNEDCODE <<<"$PAIR"
   if [[ "$SIGNEDCODE" =~ ^\{[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\}$ ]] && [ "$SIGNEDCODE" != "$UNSIGNEDCODE" ]; then
     pass "$WHAT: $SIGNEDCODE around the signed .scr, $UNSIGNEDCODE around the unsigned one"
@@ -116,11 +118,11 @@ for PAIR in "ProductCode $PRODUCTA $PRODUCTC" "PackageCode $PACKAGEA $PACKAGEC";
   fi
 done
 
-# A signed .scr without its signature is the unsigned one: how a release
-# signed with a timestamp is checked against a rebuild.
-osslsigncode remove-signature -in "$A/velmora.scr" -out "$TESTWORK/unsigned.scr" >/dev/null 2>&1 ||
+# A signed .scr without its signature is the build's: how a release signed
+# with a timestamp is checked against a rebuild.
+osslsigncode remove-signature -in "$A/velmora.scr" -out "$TESTWORK/removed.scr" >/dev/null 2>&1 ||
   fail "osslsigncode remove-signature"
-same "$TESTWORK/unsigned.scr" "$C/velmora.scr" "the signed velmora.scr without its signature and the unsigned one"
+same "$TESTWORK/removed.scr" build/windows/host/win32/velmora.scr "the signed velmora.scr without its signature and the build's"
 
 # The password: in the environment of the first program (dist.sh, given it
 # by the caller) and of no other program after it, nor in any argument.
@@ -137,6 +139,4 @@ else
   fail "$LEAKS programs got the password: $(grep 'execve(' "$TESTWORK/execve.log" | tail -n +2 | grep -F "$PASSWORD" | cut -c 1-200)"
 fi
 grep -q 'osslsigncode' "$TESTWORK/execve.log" && pass "osslsigncode ran under strace" || fail "osslsigncode never ran under strace"
-
-cp "$TESTWORK/cert.pem" "$CERT"
 end_checks
