@@ -7,9 +7,9 @@
 # never make two entries.
 #
 # The same inputs give the same bytes: the ProductCode and the PackageCode
-# are made from the version and a hash of every file that the installer is
-# built from (a different package always gets different codes, as Windows
-# requires), and the times inside it (the summary's, the cabinet's files')
+# are made from the version, a hash of every file that the installer is
+# built from and its time (a different package always gets different codes,
+# as Windows requires), and the times inside it (the summary's, the cabinet's files')
 # are SOURCE_DATE_EPOCH, else the time of the last commit, else that of
 # velmora.wxs. wixl reads neither SOURCE_DATE_EPOCH nor Package/@Id, so it
 # runs under faketime at that time, and msibuild writes the PackageCode.
@@ -40,11 +40,11 @@ EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$SOURCES" log -1 --format=%ct 2>/dev/null |
 touch -d "@$EPOCH" "$WORK"/*
 # Every file in the folder, by name and content: what wixl reads.
 INPUTS=$(cd "$WORK" && LC_ALL=C sha256sum -- * | LC_ALL=C sort -k 2 | sha256sum | cut -c 1-64)
-# code KIND: a GUID from the version and the inputs' hash (version 5's
-# layout: its version and variant bits set).
+# code KIND: a GUID from the version, the inputs' hash and the time that
+# the package holds (version 5's layout: its version and variant bits set).
 code() {
   local HEX
-  HEX=$(printf 'velmora %s %s %s' "$1" "$VERSION" "$INPUTS" | sha256sum | tr a-f A-F)
+  HEX=$(printf 'velmora %s %s %s %s' "$1" "$VERSION" "$INPUTS" "$EPOCH" | sha256sum | tr a-f A-F)
   printf '{%s-%s-5%s-%X%s-%s}' "${HEX:0:8}" "${HEX:8:4}" "${HEX:13:3}" $(( (16#${HEX:16:1} & 3) | 8 )) "${HEX:17:3}" "${HEX:20:12}"
 }
 PRODUCTCODE=$(code product) PACKAGECODE=$(code package)

@@ -123,6 +123,13 @@ done
 osslsigncode remove-signature -in "$A/velmora.scr" -out "$TESTWORK/removed.scr" >/dev/null 2>&1 ||
   fail "osslsigncode remove-signature"
 same "$TESTWORK/removed.scr" build/windows/host/win32/velmora.scr "the signed velmora.scr without its signature and the build's"
+# A signed installer holds the digest of what it signed: an installer
+# rebuilt around the signed .scr has the same (osslsigncode extract-data).
+bash tools/make-msi.sh "$VERSION" "$A/velmora.scr" res/velmora.ico "$TESTWORK/rebuilt.msi" &&
+  osslsigncode extract-data -in "$TESTWORK/rebuilt.msi" -out "$TESTWORK/rebuilt.der" >/dev/null 2>&1 &&
+  osslsigncode extract-data -in "$A/$MSI" -out "$TESTWORK/signed.der" >/dev/null 2>&1 ||
+  fail "the signed digest of the installer and of its rebuild: osslsigncode extract-data"
+same "$TESTWORK/rebuilt.der" "$TESTWORK/signed.der" "the signed digest of $MSI and of an installer rebuilt around the signed .scr"
 
 # The password: in the environment of the first program (dist.sh, given it
 # by the caller) and of no other program after it, nor in any argument.
