@@ -53,7 +53,7 @@ umask 022
 export LC_ALL=C TZ=UTC
 export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
 
-JOBS=${JOBS:-$(nproc)}
+export JOBS=${JOBS:-$(nproc)}
 step() { printf '\n=== %s\n' "$*"; }
 build() {
   cmake --preset "$1" >/dev/null

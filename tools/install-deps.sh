@@ -19,9 +19,10 @@
 #         headless sway with swayidle, grim and wtype, and weston
 #   release what the downloads need beyond the builds (tools/dist.sh): rpm
 #         and rpmlint for the RPMs, makepkg and pacman for the Arch
-#         package, osslsigncode to sign and verify, git for the source
-#         tarball, rpm2cpio, cpio and readelf for the bill of materials,
-#         openssl for the signing test's certificate
+#         package, osslsigncode to sign and verify (with OpenSSL's PKCS#11
+#         engine for keys on tokens, and SoftHSM, the test's token), git
+#         for the source tarball, rpm2cpio, cpio and readelf for the bill
+#         of materials, openssl for the signing test's certificate
 set -euo pipefail
 
 PACKAGES=(
@@ -46,7 +47,8 @@ for group in "$@"; do
       ;;
     windows) PACKAGES+=(wixl msitools icoutils faketime) ;;
     wayland) PACKAGES+=(libwayland-dev wayland-protocols libxkbcommon-dev sway swayidle grim wtype weston) ;;
-    release) PACKAGES+=(rpm rpm2cpio cpio binutils rpmlint makepkg pacman-package-manager zstd osslsigncode git openssl) ;;
+    release) PACKAGES+=(rpm rpm2cpio cpio binutils rpmlint makepkg pacman-package-manager zstd osslsigncode
+      libengine-pkcs11-openssl softhsm2 git openssl) ;;
     *) echo "install-deps.sh: unknown group '$group' (known: web, arm64, windows, wayland, release)" >&2; exit 2 ;;
   esac
 done

@@ -35,7 +35,7 @@ SUPPLIER = "Organization: The Velmora developers"
 # package that gives its version here, its declared licence, and the bytes
 # that show it is inside.
 EMBEDDED = {
-    ".scr": [
+    (".scr", ".exe"): [
         ("GCC runtime (libgcc, libstdc++)", "g++-mingw-w64-x86-64-posix",
          "GPL-3.0-or-later WITH GCC-exception-3.1", b"GCC: (GNU) "),
         ("mingw-w64 runtime", "mingw-w64-x86-64-dev", "NOASSERTION", b"Mingw-w64 runtime failure:"),

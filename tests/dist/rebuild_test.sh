@@ -4,11 +4,12 @@
 # signatures verify and a flipped byte breaks them; the password reaches no
 # child's command line or environment.
 #
-# Two runs, both signed with a certificate made here:
-#   A  under strace, which records every program started with its arguments
-#      and environment; kept in OUT, with the certificate's public half in
-#      CERT, for COMMAND and later tests;
-#   B  then, while COMMAND runs on A's downloads: under umask 077,
+# Two runs, both signed with one key and certificate made here:
+#   A  from a PKCS#12 file, under strace, which records every program
+#      started with its arguments and environment; kept in OUT, with the
+#      certificate's public half in CERT, for COMMAND and later tests;
+#   B  then, while COMMAND runs on A's downloads, from a PKCS#11 token
+#      (SoftHSM's) holding the same key, under umask 077,
 #      TZ=Pacific/Chatham, LC_ALL=de_DE.UTF-8, into a deeper folder, its
 #      clock 40 days ahead (faketime; the times of files left as they are,
 #      NO_FAKE_STAT, as a later clock would leave them).
@@ -18,9 +19,11 @@
 USAGE="usage: rebuild_test.sh OUT CERT [COMMAND...]"
 OUT=${1:?$USAGE} CERT=${2:?$USAGE}
 shift 2
-for PROGRAM in osslsigncode openssl faketime strace msiinfo; do
+SOFTHSM=/usr/lib/softhsm/libsofthsm2.so
+for PROGRAM in osslsigncode openssl faketime strace msiinfo softhsm2-util; do
   command -v "$PROGRAM" >/dev/null || { fail "$PROGRAM is not installed (bash tools/install-deps.sh release)"; end_checks; }
 done
+[ -f "$SOFTHSM" ] || { fail "$SOFTHSM is not installed (bash tools/install-deps.sh release)"; end_checks; }
 
 # A code-signing certificate valid from 2020, before any commit's time,
 # which is the signing time; its key in a PKCS#12 file with a password that
@@ -32,21 +35,33 @@ faketime -f "2020-01-01 00:00:00" openssl req -x509 -newkey rsa:2048 -nodes -day
   { fail "openssl req: $(cat "$TESTWORK/openssl.log")"; end_checks; }
 openssl pkcs12 -export -in "$TESTWORK/cert.pem" -inkey "$TESTWORK/key.pem" -out "$TESTWORK/signer.p12" \
   -passout fd:3 3<<<"$PASSWORD" || { fail "openssl pkcs12"; end_checks; }
-export VELMORA_SIGN_PKCS12=$TESTWORK/signer.p12 VELMORA_SIGN_PASSWORD=$PASSWORD VELMORA_SIGN_CAFILE=$TESTWORK/cert.pem
+# The same key on a token of its own, with a PIN.
+PIN=20261230
+export SOFTHSM2_CONF=$TESTWORK/softhsm2.conf
+mkdir "$TESTWORK/tokens"
+echo "directories.tokendir = $TESTWORK/tokens" >"$SOFTHSM2_CONF"
+openssl pkcs8 -topk8 -nocrypt -in "$TESTWORK/key.pem" -out "$TESTWORK/key8.pem" &&
+  softhsm2-util --init-token --free --label velmora-test --so-pin 12345678 --pin "$PIN" >"$TESTWORK/softhsm.log" 2>&1 &&
+  softhsm2-util --import "$TESTWORK/key8.pem" --token velmora-test --label signer --id 01 --pin "$PIN" \
+    >>"$TESTWORK/softhsm.log" 2>&1 || { fail "SoftHSM's token: $(cat "$TESTWORK/softhsm.log")"; end_checks; }
+export VELMORA_SIGN_CAFILE=$TESTWORK/cert.pem
 
 rm -rf "$OUT"
 mkdir -p "$(dirname "$OUT")"
 A=$(cd "$(dirname "$OUT")" && pwd)/$(basename "$OUT")
 B=$TESTWORK/another/folder/b
-strace --seccomp-bpf -f -qq -e trace=execve -v -s 1000000 -o "$TESTWORK/execve.log" \
+VELMORA_SIGN_PKCS12=$TESTWORK/signer.p12 VELMORA_SIGN_PASSWORD=$PASSWORD \
+  strace --seccomp-bpf -f -qq -e trace=execve -v -s 1000000 -o "$TESTWORK/execve.log" \
   bash tools/dist.sh --from-builds "$A" >"$TESTWORK/a.log" 2>&1 || { fail "run A: $(tail -n 5 "$TESTWORK/a.log")"; end_checks; }
 cp "$TESTWORK/cert.pem" "$CERT"
 (
+  export VELMORA_SIGN_PKCS11_MODULE=$SOFTHSM VELMORA_SIGN_PKCS11_KEY="pkcs11:token=velmora-test;object=signer;type=private" \
+    VELMORA_SIGN_CERT=$TESTWORK/cert.pem VELMORA_SIGN_PASSWORD=$PIN
   umask 077
   TZ=Pacific/Chatham LC_ALL=de_DE.UTF-8 NO_FAKE_STAT=1 faketime -f "+40d" bash tools/dist.sh --from-builds "$B"
 ) >"$TESTWORK/b.log" 2>&1 &
 RUNB=$!
-unset VELMORA_SIGN_PKCS12 VELMORA_SIGN_PASSWORD VELMORA_SIGN_CAFILE
+unset VELMORA_SIGN_CAFILE
 if [ "$#" -gt 0 ]; then
   "$@" || fail "$* failed"
 fi
