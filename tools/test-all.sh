@@ -4,7 +4,8 @@
 # X11 display program, on private Xvfb screens and velmora-wayland on private
 # headless sway and weston compositors, the portable stroke core, the
 # arm64 cross build under qemu with its package, the fuzz corpus, the
-# benchmarks, and the Windows build under Wine on a private Xvfb screen.
+# benchmarks, the Windows build under Wine on a private Xvfb screen, and
+# last every download, made twice and compared, signed and installed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
