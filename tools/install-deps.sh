@@ -11,11 +11,18 @@
 #   arm64 the arm64 cross compiler, qemu-user to run its programs, and the
 #         arm64 libraries they link (Debian's multiarch, arm64 added to
 #         dpkg's architectures)
-#   windows the Windows installer's tools: wixl builds it, msitools reads
-#         it back, icoutils makes and reads velmora.scr's icon
+#   windows the Windows installer's tools: wixl builds it (under faketime,
+#         for fixed times), msitools reads it back, icoutils makes and reads
+#         velmora.scr's icon
 #   wayland the Wayland client library, its protocol descriptions and
 #         keyboard maps for velmora-wayland, and what its tests run it on:
 #         headless sway with swayidle, swaylock, grim and wtype, and weston
+#   release what the downloads need beyond the builds (tools/dist.sh): rpm
+#         and rpmlint for the RPMs, makepkg and pacman for the Arch
+#         package, osslsigncode to sign and verify (with OpenSSL's PKCS#11
+#         engine for keys on tokens, and SoftHSM, the test's token), git
+#         for the source tarball, rpm2cpio, cpio and readelf for the bill
+#         of materials, openssl for the signing test's certificate
 set -euo pipefail
 
 PACKAGES=(
@@ -38,9 +45,11 @@ for group in "$@"; do
         wayland-protocols libstdc++6:arm64)
       FOREIGN+=(arm64)
       ;;
-    windows) PACKAGES+=(wixl msitools icoutils) ;;
+    windows) PACKAGES+=(wixl msitools icoutils faketime) ;;
     wayland) PACKAGES+=(libwayland-dev wayland-protocols libxkbcommon-dev sway swayidle swaylock grim wtype weston) ;;
-    *) echo "install-deps.sh: unknown group '$group' (known: web, arm64, windows, wayland)" >&2; exit 2 ;;
+    release) PACKAGES+=(rpm rpm2cpio cpio binutils rpmlint makepkg pacman-package-manager zstd osslsigncode
+      libengine-pkcs11-openssl softhsm2 git openssl) ;;
+    *) echo "install-deps.sh: unknown group '$group' (known: web, arm64, windows, wayland, release)" >&2; exit 2 ;;
   esac
 done
 

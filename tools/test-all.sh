@@ -4,11 +4,12 @@
 # X11 display program, on private Xvfb screens and velmora-wayland on private
 # headless sway and weston compositors, the portable stroke core, the
 # arm64 cross build under qemu with its package, the fuzz corpus, the
-# benchmarks, and the Windows build under Wine on a private Xvfb screen.
+# benchmarks, the Windows build under Wine on a private Xvfb screen, and
+# last every download, made twice and compared, signed and installed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash tools/install-deps.sh web arm64 windows wayland
+bash tools/install-deps.sh web arm64 windows wayland release
 # install-deps.sh has made a locale with a decimal comma: the number
 # parser's test in it runs here, and fails rather than skips without it.
 export VELMORA_REQUIRE_DECIMALCOMMA=1
@@ -102,3 +103,14 @@ bash tools/in-wine-env.sh ctest --preset windows
 
 step "Windows benchmark under Wine"
 bash tools/in-wine-env.sh wine build/windows/bench/velmora-bench.exe --no-plain
+
+# The downloads, made from the build folders above by tools/dist.sh
+# --from-builds, signed with a certificate made by the test; while they are
+# made a second time under another time zone, umask, locale, folder and
+# clock, the first ones are installed: the RPMs and the Arch package in
+# scratch roots, the signed MSI under Wine; their bill of materials is
+# checked against SHA256SUMS. Then both makes are compared byte for byte.
+step "downloads: made twice and compared, signed, installed"
+bash tests/dist/rebuild_test.sh build/downloads build/downloads-cert.pem \
+  bash tests/dist/downloads_test.sh build/downloads build/downloads-cert.pem \
+  "$(sed -n 's/^VELMORA_LICENSE:STRING=//p' build/release/CMakeCache.txt)"

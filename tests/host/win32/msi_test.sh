@@ -122,13 +122,18 @@ for VALUE in 'SCRNSAVE.EXE|REG_SZ C:\windows\system32\velmora.scr' 'ScreenSaveAc
 done
 expect_equal "SPEED=600: $PACEKEY Speed" "$(reg_value "$PACEKEY" Speed)" "REG_DWORD 0x258"
 
-# 2b. Another build of the same version replaces this one too.
+# 2b. Another build of the same version replaces this one too. The same
+# inputs make the same package, so the rebuild is of another .scr: the
+# same program with bytes after its end.
 SAMEMSI=$TESTWORK/velmora-$VERSION-rebuilt-x64.msi
-if bash "$MAKEMSI" "$VERSION" "$SCR" "$ICON" "$SAMEMSI" "$SETUP" "$SETTINGS"; then
+REBUILTSCR=$TESTWORK/velmora-rebuilt.scr
+{ cat "$SCR"; printf 'rebuilt'; } >"$REBUILTSCR"
+if bash "$MAKEMSI" "$VERSION" "$REBUILTSCR" "$ICON" "$SAMEMSI" "$SETUP" "$SETTINGS"; then
   expect_equal "a rebuild of $VERSION: exit code" "$(msiexec /i "$(windows_path "$SAMEMSI")" /qn ADDLOCAL=ALL SPEED=600)" 0
-  expect_installed "a rebuild of $VERSION" "$SCR" "$VERSION"
+  expect_installed "a rebuild of $VERSION" "$REBUILTSCR" "$VERSION"
   if [ -n "$CODE1" ] && [ "$CODE1" != "$NEWCODE" ]; then pass "a rebuild of $VERSION replaced $NEWCODE"; else fail "a rebuild of $VERSION: the entry is still $NEWCODE"; fi
   NEWCODE=$CODE1
+  SCR=$REBUILTSCR
 else
   fail "make-msi.sh could not build $VERSION again"
 fi

@@ -80,5 +80,9 @@ for SECTION in NAME SYNOPSIS DESCRIPTION OPTIONS ENVIRONMENT "SEE ALSO"; do
   grep -q "^\.SH $SECTION" "$WORK/velmora.6" || MISSING="$MISSING section:$SECTION"
 done
 grep -q 'xscreensaver (1)' "$WORK/velmora.6" && grep -q 'velmora-render (1)' "$WORK/velmora.6" || MISSING="$MISSING see-also"
+# The line for the daemon's programs: list, as ~/.xscreensaver takes it,
+# in the page as man shows it.
+man -l "$WORK/stage/usr/share/man/man6/velmora.6.gz" 2>/dev/null | grep -qF '"Velmora"  velmora --root  \n\' ||
+  MISSING="$MISSING programs-line"
 if [ -z "$MISSING" ]; then pass "velmora(6) has every section and every option of --help"; else fail "velmora(6) lacks:$MISSING"; fi
 finish
