@@ -33,18 +33,18 @@ kwin_bus_config() {
 EOF
 }
 
-# start_kwin WxH OUTPUTS [OPTIONS...]: a headless KWin (its virtual
-# backend, OpenGL on Mesa's software renderer) with OUTPUTS outputs of
-# WxH each, laid out left to right (Virtual-0 first), without its lock
-# screen, global shortcuts or activities unless OPTIONS say otherwise, as
+# start_kwin WxH OUTPUTS [locker]: a headless KWin (its virtual backend,
+# OpenGL on Mesa's software renderer) with OUTPUTS outputs of WxH each,
+# laid out left to right (Virtual-0 first), without global shortcuts or
+# activities, and without its lock screen unless "locker" is given, as
 # KWINPID; its fake input and screenshot interface open to every client.
 # Its clients' environment (XDG_RUNTIME_DIR, WAYLAND_DISPLAY,
 # DBUS_SESSION_BUS_ADDRESS) is exported. Ready when its clients see the
 # layer shell, waited for up to 30 seconds; on failure its log goes to
 # standard error and the return is 1.
 start_kwin() {
-  local SIZE=$1 COUNT=$2 LOG=$TESTWORK/kwin.$RANDOM.log HOMEDIR
-  shift 2
+  local SIZE=$1 COUNT=$2 LOG=$TESTWORK/kwin.$RANDOM.log HOMEDIR LOCKER=--no-lockscreen
+  [ "${3:-}" != locker ] || LOCKER=""
   make_runtime
   HOMEDIR=$RUNTIME/home
   mkdir -m 0700 "$HOMEDIR"
@@ -65,7 +65,7 @@ start_kwin() {
     DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 \
     KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 "${ASCLIENT[@]}" "$KWINPROGRAM" --virtual --width "${SIZE%x*}" \
     --height "${SIZE#*x}" --output-count "$COUNT" --socket "$WAYLAND_DISPLAY" --no-global-shortcuts \
-    --no-kactivities "${@:---no-lockscreen}" >"$LOG" 2>&1
+    --no-kactivities ${LOCKER:+"$LOCKER"} >"$LOG" 2>&1
   KWINPID=$STARTEDPID
   if ! wait_for 30 kwin_ready; then
     echo "KWin did not start: $(tail -n 20 "$LOG")" >&2

@@ -6,7 +6,7 @@
 . "$(dirname "${BASH_SOURCE[0]}")/wltest.sh"
 . "$(dirname "${BASH_SOURCE[0]}")/../../lib/kwinenv.sh"
 
-# new_kwin WxH OUTPUTS [OPTIONS...]: a KWin of its own for what follows,
+# new_kwin WxH OUTPUTS [locker]: a KWin of its own for what follows,
 # with its input tool, which lives as long as it does (as a real seat's
 # keyboard and mouse are there before the saver starts). A new one
 # replaces the last; the test ends when none starts.
