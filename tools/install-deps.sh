@@ -15,7 +15,7 @@
 #         it back, icoutils makes and reads velmora.scr's icon
 #   wayland the Wayland client library, its protocol descriptions and
 #         keyboard maps for velmora-wayland, and what its tests run it on:
-#         headless sway with swayidle, grim and wtype, and weston
+#         headless sway with swayidle, swaylock, grim and wtype, and weston
 #   kwin  KDE Plasma's compositor for velmora-wayland's tests (with the
 #         wayland group): KWin itself, its software renderer, wayland-info,
 #         the description of its fake input, a session bus and python3-dbus
@@ -47,7 +47,7 @@ for group in "$@"; do
       FOREIGN+=(arm64)
       ;;
     windows) PACKAGES+=(wixl msitools icoutils) ;;
-    wayland) PACKAGES+=(libwayland-dev wayland-protocols libxkbcommon-dev sway swayidle grim wtype weston) ;;
+    wayland) PACKAGES+=(libwayland-dev wayland-protocols libxkbcommon-dev sway swayidle swaylock grim wtype weston) ;;
     kwin) BARE+=(kwin-wayland libgl1-mesa-dri wayland-utils plasma-wayland-protocols dbus-daemon python3-dbus) ;;
     *) echo "install-deps.sh: unknown group '$group' (known: web, arm64, windows, wayland, kwin)" >&2; exit 2 ;;
   esac

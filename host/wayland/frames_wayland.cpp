@@ -89,6 +89,12 @@ void PRESENT(OUTPUTRECORD* OUTPUT, SHMBUFFER& BUFFER, int64_t NOW) {
     wl_callback_add_listener(OUTPUT->FRAMECALLBACK, &FRAMELISTENER, OUTPUT);
     wl_surface_commit(OUTPUT->SURFACE);
     BUFFER.BUSY = -1;
+    // The surface shows from its first buffer on: where the keyboard's
+    // enter does not come with it, a locker has the keyboard.
+    if (OUTPUT->SHOWN == 0) {
+        OUTPUT->SHOWN = -1;
+        ASKKEYBOARD(0);
+    }
 }
 
 }  // namespace

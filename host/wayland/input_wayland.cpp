@@ -1,9 +1,29 @@
 #include <unistd.h>
 
+#include "pacedrun.h"
 #include "programend.h"
 #include "saverwayland.h"
 
 namespace {
+
+// -1 when a saver has a keyboard to lose: it has one, and a surface shows.
+int32_t WATCHED() {
+    if (WAYLANDINFO.WALLPAPER != 0 || WAYLANDINFO.KEYBOARD == nullptr) return 0;
+    for (const OUTPUTRECORD* OUTPUT : WAYLANDINFO.OUTPUTS) {
+        if (OUTPUT != nullptr && OUTPUT->SHOWN != 0) return -1;
+    }
+    return 0;
+}
+
+// The round trip's answer: every focus change made before it has been read.
+// Its data says whether it was asked for on a leave.
+void ONSETTLED(void* DATA, wl_callback* CALLBACK, uint32_t) {
+    wl_callback_destroy(CALLBACK);
+    NOTEKEYBOARDSETTLED(WAYLANDINFO.HOLD, PACECLOCKMICROS(), DATA != nullptr ? -1 : 0, WATCHED());
+    if (KEYBOARDLOST(WAYLANDINFO.HOLD, PACECLOCKMICROS()) != 0) ENDPROGRAM(0);
+}
+
+const wl_callback_listener SETTLEDLISTENER = {ONSETTLED};
 
 void JUDGE(const INPUTEVENT& EVENT) {
     if (INPUTENDSSAVER(WAYLANDINFO.WALLPAPER, WAYLANDINFO.TRACK, EVENT) != 0) ENDPROGRAM(0);
@@ -11,8 +31,19 @@ void JUDGE(const INPUTEVENT& EVENT) {
 
 // The keymap is of no use: any key ends the saver.
 void ONKEYMAP(void*, wl_keyboard*, uint32_t, int32_t FD, uint32_t) { close(FD); }
-void ONKEYBOARDENTER(void*, wl_keyboard*, uint32_t, wl_surface*, wl_array*) {}
-void ONKEYBOARDLEAVE(void*, wl_keyboard*, uint32_t, wl_surface*) {}
+// A surface the saver destroyed comes as null.
+uint32_t SURFACEID(wl_surface* SURFACE) {
+    return SURFACE != nullptr ? wl_proxy_get_id(reinterpret_cast<wl_proxy*>(SURFACE)) : 0;
+}
+
+void ONKEYBOARDENTER(void*, wl_keyboard*, uint32_t, wl_surface* SURFACE, wl_array*) {
+    NOTEKEYBOARDENTER(WAYLANDINFO.HOLD, SURFACEID(SURFACE));
+    if (WAYLANDINFO.WALLPAPER == 0 && KEYBOARDLOST(WAYLANDINFO.HOLD, PACECLOCKMICROS()) != 0) ENDPROGRAM(0);
+}
+void ONKEYBOARDLEAVE(void*, wl_keyboard*, uint32_t, wl_surface* SURFACE) {
+    NOTEKEYBOARDLEAVE(WAYLANDINFO.HOLD, SURFACEID(SURFACE));
+    ASKKEYBOARD(-1);
+}
 void ONKEY(void*, wl_keyboard*, uint32_t, uint32_t, uint32_t, uint32_t STATE) {
     JUDGE(INPUTEVENT{INPUTKEY, STATE, 0.0, 0.0});
 }
@@ -53,9 +84,12 @@ void ONCAPABILITIES(void*, wl_seat* SEAT, uint32_t CAPABILITIES) {
         WAYLANDINFO.KEYBOARD = wl_seat_get_keyboard(SEAT);
         if (WAYLANDINFO.KEYBOARD == nullptr) CONNECTIONLOST();
         wl_keyboard_add_listener(WAYLANDINFO.KEYBOARD, &KEYBOARDLISTENER, nullptr);
+        // A new keyboard's enter comes at once where the saver has the focus.
+        ASKKEYBOARD(0);
     } else if (!KEYBOARD && WAYLANDINFO.KEYBOARD != nullptr) {
         wl_keyboard_destroy(WAYLANDINFO.KEYBOARD);
         WAYLANDINFO.KEYBOARD = nullptr;
+        WAYLANDINFO.HOLD = KEYBOARDHOLD{};
     }
     if (POINTER && WAYLANDINFO.POINTER == nullptr) {
         WAYLANDINFO.POINTER = wl_seat_get_pointer(SEAT);
@@ -75,3 +109,11 @@ const wl_seat_listener SEATLISTENER = {ONCAPABILITIES, ONSEATNAME};
 }  // namespace
 
 void LISTENTOSEAT(wl_seat* SEAT) { wl_seat_add_listener(SEAT, &SEATLISTENER, nullptr); }
+
+void ASKKEYBOARD(int32_t AFTERLEAVE) {
+    if (WAYLANDINFO.WALLPAPER != 0) return;
+    wl_callback* CALLBACK = wl_display_sync(WAYLANDINFO.DISPLAY);
+    if (CALLBACK == nullptr) CONNECTIONLOST();
+    // The data is only a flag: any address that is not null says "a leave".
+    wl_callback_add_listener(CALLBACK, &SETTLEDLISTENER, AFTERLEAVE != 0 ? &WAYLANDINFO.HOLD : nullptr);
+}

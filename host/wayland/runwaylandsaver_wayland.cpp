@@ -4,6 +4,7 @@
 #include <cerrno>
 
 #include "errorstate.h"
+#include "programend.h"
 #include "saverwayland.h"
 
 namespace {
@@ -33,6 +34,17 @@ int64_t DRAWDUEFRAMES() {
     return WAIT;
 }
 
+// A saver whose keyboard another client holds ends when that is due; the
+// wait is cut to that moment.
+int64_t JUDGEKEYBOARD(int64_t WAIT) {
+    const KEYBOARDHOLD& HOLD = WAYLANDINFO.HOLD;
+    if (HOLD.DUE == 0 || HOLD.FOCUSED != 0) return WAIT;
+    const int64_t NOW = PACECLOCKMICROS();
+    if (KEYBOARDLOST(HOLD, NOW) != 0) ENDPROGRAM(0);
+    const int64_t LEFT = HOLD.DUE - NOW;
+    return WAIT < 0 ? LEFT : std::min(WAIT, LEFT);
+}
+
 }  // namespace
 
 // The events are read only while this thread waits in poll, so that every
@@ -42,7 +54,7 @@ void RUNWAYLANDSAVER() {
     NAMELOCATION("QZ_WaylandSaverKit", "RUNWAYLANDSAVER");
     wl_display* DISPLAY = WAYLANDINFO.DISPLAY;
     for (;;) {
-        const int64_t WAIT = DRAWDUEFRAMES();
+        const int64_t WAIT = JUDGEKEYBOARD(DRAWDUEFRAMES());
         while (wl_display_prepare_read(DISPLAY) != 0) {
             if (wl_display_dispatch_pending(DISPLAY) < 0) CONNECTIONLOST();
         }

@@ -10,7 +10,9 @@
 // A saver (the default) puts one surface on every output (or the one named)
 // in the layer shell's overlay layer, anchored to every edge, over panels
 // and windows, with the keyboard; without the layer shell, a full-screen
-// xdg_toplevel. It ends with exit code 0 on the input INPUTENDSSAVER names.
+// xdg_toplevel. It ends with exit code 0 on the input INPUTENDSSAVER names,
+// and when a locker holds the keyboard (KEYBOARDLOST): the lock is never
+// hidden behind the saver.
 // A wallpaper lies in the background layer, takes no input and ends only by
 // a signal. An output added later is covered at once; one removed is let
 // go; one whose size changes gets a new picture at its new size.
@@ -46,8 +48,10 @@ void LISTENTOWMBASE();
 void COVEROUTPUT(OUTPUTRECORD* OUTPUT);
 void UNCOVEROUTPUT(OUTPUTRECORD* OUTPUT);
 void FITPICTURE(OUTPUTRECORD* OUTPUT);
-// Input (input_wayland.cpp).
+// Input (input_wayland.cpp). ASKKEYBOARD asks for the round trip after
+// which a saver judges where the keyboard is (keyboardrule.h).
 void LISTENTOSEAT(wl_seat* SEAT);
+void ASKKEYBOARD(int32_t AFTERLEAVE);
 // Pictures and frames (frames_wayland.cpp).
 void MAKEPICTURE(OUTPUTRECORD* OUTPUT, int32_t WIDTH, int32_t HEIGHT);
 void DROPPICTURE(OUTPUTRECORD* OUTPUT);

@@ -62,6 +62,26 @@ PROXY* NEEDED(PROXY* MADE) {
     return MADE;
 }
 
+// One layer surface of the saver asks for the keyboard: the compositor
+// never moves the focus between the saver's own surfaces, so that any
+// leave means another client took it (keyboardrule.h).
+void TAKEKEYBOARD(OUTPUTRECORD* OUTPUT) {
+    WAYLANDINFO.KEYBOARDOUTPUT = OUTPUT;
+    zwlr_layer_surface_v1_set_keyboard_interactivity(OUTPUT->LAYER,
+                                                     ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE);
+}
+
+// The surface that had the keyboard is gone: another output's takes it on.
+void HANDONKEYBOARD() {
+    WAYLANDINFO.KEYBOARDOUTPUT = nullptr;
+    for (OUTPUTRECORD* OTHER : WAYLANDINFO.OUTPUTS) {
+        if (OTHER == nullptr || OTHER->LAYER == nullptr) continue;
+        TAKEKEYBOARD(OTHER);
+        wl_surface_commit(OTHER->SURFACE);
+        return;
+    }
+}
+
 int32_t CHOSEN(const OUTPUTRECORD* OUTPUT) {
     return WAYLANDINFO.OUTPUTNAME == nullptr || std::strcmp(OUTPUT->NAME, WAYLANDINFO.OUTPUTNAME) == 0 ? -1 : 0;
 }
@@ -91,9 +111,7 @@ void COVEROUTPUT(OUTPUTRECORD* OUTPUT) {
                                ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT | ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT);
         zwlr_layer_surface_v1_set_size(OUTPUT->LAYER, 0, 0);
         zwlr_layer_surface_v1_set_exclusive_zone(OUTPUT->LAYER, -1);
-        zwlr_layer_surface_v1_set_keyboard_interactivity(
-            OUTPUT->LAYER, WAYLANDINFO.WALLPAPER != 0 ? ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_NONE
-                                                      : ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE);
+        if (WAYLANDINFO.WALLPAPER == 0 && WAYLANDINFO.KEYBOARDOUTPUT == nullptr) TAKEKEYBOARD(OUTPUT);
     } else {
         OUTPUT->XDGSURFACE = NEEDED(xdg_wm_base_get_xdg_surface(WAYLANDINFO.WMBASE, OUTPUT->SURFACE));
         xdg_surface_add_listener(OUTPUT->XDGSURFACE, &XDGSURFACELISTENER, OUTPUT);
@@ -120,6 +138,8 @@ void UNCOVEROUTPUT(OUTPUTRECORD* OUTPUT) {
     OUTPUT->XDGSURFACE = nullptr;
     OUTPUT->SURFACE = nullptr;
     OUTPUT->CONFIGURED = 0;
+    OUTPUT->SHOWN = 0;
+    if (WAYLANDINFO.KEYBOARDOUTPUT == OUTPUT) HANDONKEYBOARD();
 }
 
 // The picture has the surface's size in buffer pixels: the configured size

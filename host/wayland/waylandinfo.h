@@ -15,6 +15,7 @@
 #include "dirtytiles.h"
 #include "fpsmeter.h"
 #include "inputrule.h"
+#include "keyboardrule.h"
 #include "pacedrun.h"
 #include "random.h"
 #include "runcycle.h"
@@ -52,6 +53,7 @@ struct OUTPUTRECORD {
     int32_t CONFIGUREDWIDTH;  // the last configure's size, in surface pixels (0: the compositor's choice)
     int32_t CONFIGUREDHEIGHT;
     int32_t CONFIGURED;       // -1 once a configure was acknowledged
+    int32_t SHOWN;            // -1 once a buffer was committed to the surface
     int32_t WIDTH;            // the picture, in pixels; 0 while there is none
     int32_t HEIGHT;
     CANVASSTATE CANVAS;
@@ -79,6 +81,8 @@ struct WAYLANDINFORECORD {
     wl_keyboard* KEYBOARD;
     wl_pointer* POINTER;
     POINTERTRACK TRACK;
+    KEYBOARDHOLD HOLD;
+    OUTPUTRECORD* KEYBOARDOUTPUT;  // the saver's one surface that asks for the keyboard
     OUTPUTRECORD* OUTPUTS[LARGESTOUTPUTCOUNT];
     int32_t STARTED;          // -1 once the first outputs are known
     // The options.

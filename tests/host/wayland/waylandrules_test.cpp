@@ -1,11 +1,12 @@
-// velmora-wayland's portable decisions: which input ends the saver, and the
-// -fps text drawn into a frame.
+// velmora-wayland's portable decisions: which input ends the saver, when
+// the keyboard is another's, and the -fps text drawn into a frame.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "fpstext.h"
 #include "inputrule.h"
+#include "keyboardrule.h"
 
 namespace {
 
@@ -46,6 +47,58 @@ TEST(WaylandInputRule, WhatEndsTheSaver) {
         for (const INPUTEVENT& EVENT : CASE.EVENTS) {
             EXPECT_EQ(INPUTENDSSAVER(-1, WALLTRACK, EVENT), 0) << CASE.NAME << " (wallpaper)";
         }
+    }
+}
+
+// The keyboard's story, event by event, and whether the saver has ended
+// when it is judged. Times in microseconds.
+struct HOLDSTEP {
+    char KIND;       // 'e' enter, 'l' leave, 's' settled (asked on a leave), 'm' settled (asked on a show)
+    uint32_t VALUE;  // enter and leave: the surface; settled: the time
+    int32_t WATCHED;
+};
+
+struct HOLDCASE {
+    const char* NAME;
+    std::vector<HOLDSTEP> STEPS;
+    int64_t AT;  // the time judged after the last step
+    int32_t LOST;
+};
+
+TEST(WaylandKeyboardRule, WhenALockerHoldsTheKeyboard) {
+    constexpr uint32_t G = KEYBOARDGRACEMICROS;
+    const HOLDCASE CASES[] = {
+        {"nothing heard", {}, 10 * G, 0},
+        {"the enter as the surface shows", {{'e', 3, -1}, {'m', 5, -1}}, 10 * G, 0},
+        {"an enter, then a leave: a locker took it", {{'e', 3, -1}, {'m', 5, -1}, {'l', 3, -1}, {'s', 10, -1}}, 10, -1},
+        {"a leave and an enter of another of its surfaces",
+         {{'e', 3, -1}, {'l', 3, -1}, {'e', 17, -1}, {'s', 10, -1}},
+         10 * G,
+         0},
+        {"a leave and an enter of the same surface (sway's input inhibitor)", {{'e', 3, -1}, {'l', 3, -1}, {'e', 3, -1}},
+         0,
+         -1},
+        {"the leave of a surface it let go", {{'e', 3, -1}, {'l', 0, -1}, {'e', 17, -1}, {'s', 10, -1}}, 10 * G, 0},
+        {"shown without an enter: not yet", {{'m', 100, -1}}, 100 + G - 1, 0},
+        {"shown without an enter: the grace is over", {{'m', 100, -1}}, 100 + G, -1},
+        {"shown, the enter a moment later", {{'m', 100, -1}, {'e', 3, -1}}, 100 + 2 * G, 0},
+        {"a second show does not put off the end", {{'m', 100, -1}, {'m', 300, -1}}, 100 + G, -1},
+        {"no keyboard, or nothing shown: nothing to lose", {{'m', 100, 0}}, 100 + 2 * G, 0},
+        {"a leave judged with no keyboard left", {{'e', 3, -1}, {'l', 3, -1}, {'s', 10, 0}}, 10 * G, 0},
+        {"an older round trip after a leave gives the grace only", {{'e', 3, -1}, {'l', 3, -1}, {'m', 10, -1}},
+         10 + G - 1,
+         0},
+    };
+    for (const HOLDCASE& CASE : CASES) {
+        KEYBOARDHOLD HOLD{};
+        for (const HOLDSTEP& STEP : CASE.STEPS) {
+            if (STEP.KIND == 'e') NOTEKEYBOARDENTER(HOLD, STEP.VALUE);
+            if (STEP.KIND == 'l') NOTEKEYBOARDLEAVE(HOLD, STEP.VALUE);
+            if (STEP.KIND == 's' || STEP.KIND == 'm') {
+                NOTEKEYBOARDSETTLED(HOLD, STEP.VALUE, STEP.KIND == 's' ? -1 : 0, STEP.WATCHED);
+            }
+        }
+        EXPECT_EQ(KEYBOARDLOST(HOLD, CASE.AT), CASE.LOST) << CASE.NAME;
     }
 }
 
