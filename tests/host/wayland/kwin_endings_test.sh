@@ -37,27 +37,20 @@ fi
 point rel 20 0
 expect_end "a pointer move of 20 pixels" 0 ""
 
-# What ends it: name | the input (a command of the input tool). The
-# pointer rests on Virtual-0; its move of one pixel first makes sure that
-# the surface has its entry (a move of one pixel ends nothing, as above).
-# Each case starts once both outputs show the picture.
-ENDS=(
-  "key q|key 16"
-  "key Escape|key 1"
-  "left button|click 272"
-  "right button|click 273"
-  "a wheel step down|scroll 1"
-  "a wheel step up|scroll -1"
-  "a move of 20 pixels to the left|rel -20 0"
-  "a move of 15 pixels down and 15 to the right|rel 15 15"
-)
-for CASE in "${ENDS[@]}"; do
+# What ends it (ENDINGS, in wltest.sh). The pointer rests on Virtual-0;
+# its move of one pixel first makes sure that the surface has its entry (a
+# move of one pixel ends nothing, as above). Each case starts once both
+# outputs show the picture.
+for CASE in "${ENDINGS[@]}"; do
   IFS='|' read -r NAME INPUT <<<"$CASE"
   point abs 160 120
   start_velmora --seed "$SEED" --steps "$STEPS"
   if wait_for 60 output_shows Virtual-0 "$WORK/reference.rgb" && wait_for 60 output_shows Virtual-1 "$WORK/reference.rgb"; then
     # shellcheck disable=SC2086
-    point rel 1 0 && point $INPUT
+    case $INPUT in
+      key\ *) press_key ${INPUT#key } ;;
+      *) point rel 1 0 && point $INPUT ;;
+    esac
     expect_end "$NAME" 0 ""
   else
     fail "$NAME: the outputs never showed the picture ($(velmora_state))"

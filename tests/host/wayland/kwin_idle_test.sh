@@ -48,7 +48,7 @@ if wait_for 20 eval 'output_rgb Virtual-0 >"$WORK/bare.rgb" && [ -s "$WORK/bare.
       # Taken before the key: KWin's idle time starts again once it has
       # the key, which is no earlier.
       STARTED=$(now_ms)
-      press_key 16
+      press_key q
       if wait_for 20 saver_gone "$ROUND"; then
         pass "round $ROUND: a key ended it"
       else

@@ -81,7 +81,7 @@ if shows_reference Virtual-0 "$SAVERSEED" "$STEPS"; then
 else
   fail "a saver above the wallpaper never shows its own picture ($(velmora_state))"
 fi
-press_key 16
+press_key q
 expect_end "the saver above the wallpaper, key q" 0 ""
 if wait_for 30 output_shows Virtual-0 "$WORK/reference-$SEED.rgb" && kill -0 "$WALLPAPERPID"; then
   pass "the saver gone, the wallpaper's picture shows again"
@@ -96,8 +96,8 @@ kill -TERM "$VELMORAPID"
 VELMORAERR=$WALLPAPERERR expect_end "--wallpaper, SIGTERM" 143 ""
 start_velmora --wallpaper
 point abs 160 120
-press_key 16
-press_key 1
+press_key q
+press_key Escape
 point click 272
 point click 273
 point scroll 1

@@ -20,8 +20,15 @@ new_kwin() {
   start_pointer
 }
 
-# press_key CODE: a key (a Linux input code) pressed and let go.
-press_key() { point key "$1"; }
+# press_key NAME: a key pressed and let go, named as wtype names it (of
+# those the tests press).
+press_key() {
+  case $1 in
+    q) point key 16 ;;
+    Escape) point key 1 ;;
+    *) fail "press_key: no code for the key $1" ;;
+  esac
+}
 
 # reads_on NAME: velmora-wayland has read every event sent to it so far,
 # and is still running. After the input its picture on output NAME changes
