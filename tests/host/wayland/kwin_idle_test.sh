@@ -8,9 +8,10 @@ VELMORA=$1 RENDER=$2 POINTERTOOL=$3
 SEED=99 STEPS=20000 SIZE=320x240
 
 new_kwin "$SIZE" 1
-# The cursor rests in the corner, where the checks of a bare output below
-# see it; the keys are the only input after it.
-point abs 0 0
+# The cursor rests at the left edge, away from the corners (to which KWin
+# may tie actions), where the checks of a bare output below see it; the
+# keys are the only input after it.
+point abs 0 120
 reference_rgb "$SEED" "$SIZE" "$STEPS" "$WORK/reference.rgb"
 # Each start of the saver writes its process id first: the saver is not a
 # child of this shell.
@@ -26,7 +27,7 @@ STARTED=$(now_ms)
 
 saver_pid() { sed -n "${1}p" "$PIDS"; }
 saver_gone() { ! kill -0 "$(saver_pid "$1")" 2>/dev/null; }
-# The bare output shows only the cursor, in its corner.
+# The bare output shows only the cursor, at its edge.
 only_cursor() { output_rgb Virtual-0 | cmp -s - "$WORK/bare.rgb"; }
 
 if wait_for 20 eval 'output_rgb Virtual-0 >"$WORK/bare.rgb" && [ -s "$WORK/bare.rgb" ]'; then
