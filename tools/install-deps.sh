@@ -23,6 +23,12 @@
 #         engine for keys on tokens, and SoftHSM, the test's token), git
 #         for the source tarball, rpm2cpio, cpio and readelf for the bill
 #         of materials, openssl for the signing test's certificate
+#   kwin  KDE Plasma's compositor for velmora-wayland's tests (with the
+#         wayland group): KWin itself, its software renderer, wayland-info,
+#         the description of its fake input, a session bus and python3-dbus
+#         for its screenshots; without the packages that KWin only
+#         recommends (the whole desktop, which would upgrade system
+#         packages too)
 set -euo pipefail
 
 PACKAGES=(
@@ -36,6 +42,8 @@ PACKAGES=(
   locales
 )
 
+# Installed without the packages they recommend.
+BARE=()
 FOREIGN=()
 for group in "$@"; do
   case "$group" in
@@ -49,16 +57,15 @@ for group in "$@"; do
     wayland) PACKAGES+=(libwayland-dev wayland-protocols libxkbcommon-dev sway swayidle swaylock grim wtype weston) ;;
     release) PACKAGES+=(rpm rpm2cpio cpio binutils rpmlint makepkg pacman-package-manager zstd osslsigncode
       libengine-pkcs11-openssl softhsm2 git openssl) ;;
-    *) echo "install-deps.sh: unknown group '$group' (known: web, arm64, windows, wayland, release)" >&2; exit 2 ;;
+    kwin) BARE+=(kwin-wayland libgl1-mesa-dri wayland-utils plasma-wayland-protocols dbus-daemon python3-dbus) ;;
+    *) echo "install-deps.sh: unknown group '$group' (known: web, arm64, windows, wayland, kwin, release)" >&2; exit 2 ;;
   esac
 done
 
-missing=()
-for package in "${PACKAGES[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$package")
-  fi
-done
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
+missing=() missingbare=()
+for package in "${PACKAGES[@]}"; do installed "$package" || missing+=("$package"); done
+for package in "${BARE[@]}"; do installed "$package" || missingbare+=("$package"); done
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -72,10 +79,14 @@ for arch in "${FOREIGN[@]}"; do
   fi
 done
 
-if [ "${#missing[@]}" -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
+apt_install() {
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y -qq "$@" </dev/null
+}
+if [ "${#missing[@]}" -gt 0 ] || [ "${#missingbare[@]}" -gt 0 ]; then
+  echo "Installing: ${missing[*]} ${missingbare[*]}"
   as_root apt-get -o DPkg::Lock::Timeout=900 update -qq
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y -qq "${missing[@]}" </dev/null
+  [ "${#missing[@]}" -eq 0 ] || apt_install "${missing[@]}"
+  [ "${#missingbare[@]}" -eq 0 ] || apt_install --no-install-recommends "${missingbare[@]}"
 fi
 
 # A locale whose decimal point is a comma, for the number-parsing tests.

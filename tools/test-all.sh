@@ -2,14 +2,14 @@
 # Installs what is missing, builds every configuration of Velmora and runs
 # all of its tests: native (debug, sanitizers, optimised) with velmora, the
 # X11 display program, on private Xvfb screens and velmora-wayland on private
-# headless sway and weston compositors, the portable stroke core, the
+# headless sway, KWin and weston compositors, the portable stroke core, the
 # arm64 cross build under qemu with its package, the fuzz corpus, the
 # benchmarks, the Windows build under Wine on a private Xvfb screen, and
 # last every download, made twice and compared, signed and installed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash tools/install-deps.sh web arm64 windows wayland release
+bash tools/install-deps.sh web arm64 windows wayland kwin release
 # install-deps.sh has made a locale with a decimal comma: the number
 # parser's test in it runs here, and fails rather than skips without it.
 export VELMORA_REQUIRE_DECIMALCOMMA=1

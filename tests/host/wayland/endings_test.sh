@@ -46,27 +46,17 @@ point rel 20 0
 expect_end "a pointer move of 20 pixels" 0 ""
 size_output HEADLESS-1 320x240
 
-# What ends it: name | the input (a pointer command or "key K"). The
-# pointer rests on HEADLESS-1; its move of one pixel first makes sure that
-# the surface has its entry (a move of one pixel ends nothing, as above).
-ENDS=(
-  "key q|key q"
-  "key Escape|key -k Escape"
-  "left button|click 272"
-  "right button|click 273"
-  "a wheel step down|scroll 1"
-  "a wheel step up|scroll -1"
-  "a move of 20 pixels to the left|rel -20 0"
-  "a move of 15 pixels down and 15 to the right|rel 15 15"
-)
-for CASE in "${ENDS[@]}"; do
+# What ends it (ENDINGS, in wltest.sh). The pointer rests on HEADLESS-1;
+# its move of one pixel first makes sure that the surface has its entry (a
+# move of one pixel ends nothing, as above).
+for CASE in "${ENDINGS[@]}"; do
   IFS='|' read -r NAME INPUT <<<"$CASE"
   point abs 160 120 $LAYOUT
   start_velmora --seed "$SEED" --steps "$STEPS"
   if wait_for 60 output_covered HEADLESS-1 && wait_for 60 output_covered HEADLESS-2; then
     # shellcheck disable=SC2086
     case $INPUT in
-      key\ *) press_key ${INPUT#key } ;;
+      key\ *) press_key -k ${INPUT#key } ;;
       *) point rel 1 0 && point $INPUT ;;
     esac
     expect_end "$NAME" 0 ""

@@ -160,6 +160,19 @@ stop_pointer() {
   POINTERPID=""
 }
 
+# The input that ends the saver, on every compositor: name | the input (a
+# command of the tests' pointer tool, or "key" and a key's name).
+ENDINGS=(
+  "key q|key q"
+  "key Escape|key Escape"
+  "left button|click 272"
+  "right button|click 273"
+  "a wheel step down|scroll 1"
+  "a wheel step up|scroll -1"
+  "a move of 20 pixels to the left|rel -20 0"
+  "a move of 15 pixels down and 15 to the right|rel 15 15"
+)
+
 finish() { end_checks; }
 
 at_end stop_velmora
