@@ -243,6 +243,65 @@ TEST(PacedRun, ThePassRunsItsRowsTopDownOverItsFrames) {
     EXPECT_EQ(STATE.X, W + 1);
 }
 
+// The frames at a cycle's end in the run of a host's speed: the phase
+// after each frame and the interval that follows it. Exactly one interval
+// carries the linger, the one after the frame that finished the cycle; the
+// white pass is one frame flat out, the paced count otherwise.
+struct SEQUENCERUN {
+    int32_t PHASE;   // the phase after each frame of the run
+    int32_t FRAMES;  // frames in a row with it
+    int64_t INTERVAL;
+};
+
+struct SEQUENCECASE {
+    const char* NAME;
+    int32_t SPEED;
+    int32_t STEPSLEFT;  // steps of the cycle left after the first frame
+    std::vector<SEQUENCERUN> FRAMES;
+    int64_t STEPS;      // all frames together
+};
+
+TEST(PacedRun, TheFramesAtACyclesEndRestOnceAndWipeInTheirCount) {
+    constexpr int64_t DELAY = 20000;
+    constexpr int32_t LINGER = 3;
+    constexpr int64_t RESTED = DELAY + LINGER * int64_t{1000000};
+    const SEQUENCECASE CASES[] = {
+        {"flat out", 0, UNPACEDSLICE + 500,
+         {{PACEDRAWING, 1, DELAY}, {PACERESTING, 1, RESTED}, {PACEDRAWING, 3, DELAY}},
+         UNPACEDSLICE + UNPACEDSLICE + 500 + 2 * UNPACEDSLICE},
+        {"five steps a frame", 5, 12,
+         {{PACEDRAWING, 2, DELAY},
+          {PACERESTING, 1, RESTED},
+          {PACEWIPING, PACEDWIPEFRAMES - 1, DELAY},
+          {PACEDRAWING, 3, DELAY}},
+         5 + 12 + 2 * 5},
+    };
+    if (CANVAS.WIDTH != W || CANVAS.HEIGHT != H) {
+        ASSERT_EQ(OPENCANVAS(W, H), 0);
+    }
+    for (const SEQUENCECASE& CASE : CASES) {
+        static RUNSTATE STATE{};
+        STATE = RUNSTATE{};
+        SEEDRANDOM(17);
+        PACEDRUN RUN = PACEDRUNFOR(CASE.SPEED, -1);
+        RUNFRAME(STATE, RUN, nullptr);
+        STATE.ITERATION = CYCLELASTITERATION + 1 - CASE.STEPSLEFT;
+        int32_t FRAME = 0;
+        int32_t LINGERS = 0;
+        for (const SEQUENCERUN& EXPECTED : CASE.FRAMES) {
+            for (int32_t K = 0; K < EXPECTED.FRAMES; ++K, ++FRAME) {
+                RUNFRAME(STATE, RUN, nullptr);
+                const int64_t INTERVAL = FRAMEINTERVAL(RUN, DELAY, LINGER);
+                LINGERS += INTERVAL > DELAY ? 1 : 0;
+                EXPECT_EQ(RUN.PHASE, EXPECTED.PHASE) << CASE.NAME << ", frame " << FRAME;
+                EXPECT_EQ(INTERVAL, EXPECTED.INTERVAL) << CASE.NAME << ", frame " << FRAME;
+            }
+        }
+        EXPECT_EQ(LINGERS, 1) << CASE.NAME;
+        EXPECT_EQ(RUN.STEPSDONE, CASE.STEPS) << CASE.NAME;
+    }
+}
+
 struct DUECASE {
     const char* NAME;
     int64_t DUE, NOW, INTERVAL, NEXT;
