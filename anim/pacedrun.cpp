@@ -98,3 +98,9 @@ int64_t NEXTFRAMEDUE(int64_t DUE, int64_t NOW, int64_t INTERVAL) {
     const int64_t NEXT = DUE + INTERVAL;
     return NOW - NEXT > LATESTFRAMEMICROS ? NOW : NEXT;
 }
+
+int32_t WAITSLICEMS(int64_t LEFT, int32_t LONGEST) {
+    if (LEFT <= 0) return 0;
+    const int64_t MS = (LEFT + 999) / 1000;
+    return MS < LONGEST ? static_cast<int32_t>(MS) : LONGEST;
+}

@@ -33,6 +33,10 @@
 //   their deadlines and a late frame is followed at once by the next; but
 //   NOW once that lies more than a second behind (the machine was stopped),
 //   so that no burst of frames makes up for it.
+// - WAITSLICEMS gives the whole milliseconds to sleep in a wait with LEFT
+//   microseconds left, at most LONGEST: 0 once it is due, else LEFT rounded
+//   up, so that a wait never spins on sleeps of nothing; a sleep that ends
+//   a little early is followed by one more of a millisecond.
 // Main thread only.
 #pragma once
 #include <cstdint>
@@ -67,3 +71,4 @@ int64_t FRAMEINTERVAL(const PACEDRUN& RUN, int64_t DELAY, int32_t LINGER);
 int64_t PACECLOCKMICROS();
 
 int64_t NEXTFRAMEDUE(int64_t DUE, int64_t NOW, int64_t INTERVAL);
+int32_t WAITSLICEMS(int64_t LEFT, int32_t LONGEST);

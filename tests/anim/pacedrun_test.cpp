@@ -321,6 +321,16 @@ TEST(PacedRun, FramesKeepToTheirDeadlines) {
     }
 }
 
+// A wait sleeps whole milliseconds, rounded up, and never a sleep of
+// nothing until it is due.
+TEST(PacedRun, AWaitSleepsWholeMillisecondsUntilItIsDue) {
+    const struct {
+        int64_t LEFT;
+        int32_t MS;
+    } CASES[] = {{-5000, 0}, {0, 0}, {1, 1}, {999, 1}, {1000, 1}, {1001, 2}, {9500, 10}, {10001, 10}, {2000000, 10}};
+    for (const auto& CASE : CASES) EXPECT_EQ(WAITSLICEMS(CASE.LEFT, 10), CASE.MS) << CASE.LEFT << " us left";
+}
+
 TEST(DirtyTiles, StrokesOffTheCanvasMarkNothingAndEdgesAreCut) {
     // Three columns of tiles, the last two pixels wide; two rows, the
     // lower six pixels high.
