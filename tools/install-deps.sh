@@ -12,7 +12,8 @@
 #         arm64 libraries they link (Debian's multiarch, arm64 added to
 #         dpkg's architectures)
 #   windows the Windows installer's tools: wixl builds it, msitools reads
-#         it back, icoutils makes and reads velmora.scr's icon
+#         it back, icoutils makes and reads velmora.scr's icon; xrefresh
+#         repaints the saver's window from outside
 #   wayland the Wayland client library, its protocol descriptions and
 #         keyboard maps for velmora-wayland, and what its tests run it on:
 #         headless sway with swayidle, grim and wtype, and weston
@@ -38,7 +39,7 @@ for group in "$@"; do
         wayland-protocols libstdc++6:arm64)
       FOREIGN+=(arm64)
       ;;
-    windows) PACKAGES+=(wixl msitools icoutils) ;;
+    windows) PACKAGES+=(wixl msitools icoutils x11-xserver-utils) ;;
     wayland) PACKAGES+=(libwayland-dev wayland-protocols libxkbcommon-dev sway swayidle grim wtype weston) ;;
     *) echo "install-deps.sh: unknown group '$group' (known: web, arm64, windows, wayland)" >&2; exit 2 ;;
   esac
