@@ -160,6 +160,8 @@ class FrameMarks : public ::testing::TestWithParam<MARKCASE> {};
 
 TEST_P(FrameMarks, EveryChangedWordLiesInAMarkedTile) {
     const MARKCASE& CASE = GetParam();
+    // A canvas of its own, in place of the one an earlier case left.
+    if (CANVAS.WIDTH != 0) CLOSECANVAS();
     ASSERT_EQ(OPENCANVAS(CASE.W, CASE.H), 0);
     static RUNSTATE STATE{};
     STATE = RUNSTATE{};
