@@ -17,8 +17,12 @@
 //   The frame after the rest starts the white pass; the pass runs its rows
 //   from the top down over WIPEFRAMES frames, and the frame after it starts
 //   the next cycle and draws its first steps.
-// - Every pixel a frame paints lies in a tile it marks in DIRTY (which may
-//   be null: nothing is marked).
+// - Every word a frame changes lies in a tile it marks in DIRTY (which may
+//   be null: nothing is marked). A stroke marks, while every word of the
+//   canvas is opaque (CANVASOPAQUE), only as far as a stroke of its width
+//   bound blends its colour in, its spine dot included; otherwise all of
+//   its width bound, since its points write back what they read made
+//   opaque.
 // - PACEDRUNFOR gives the run of a host's speed: SPEED steps a frame, the
 //   white pass over PACEDWIPEFRAMES frames; SPEED 0 (flat out): frames of
 //   UNPACEDSLICE steps, between which the host looks at its clock or its
