@@ -8,7 +8,10 @@ namespace {
 
 // Points of the stroke are looked at this far apart: every pixel of the
 // stroke then lies within half of it, plus its rounding, of one of them.
-constexpr int32_t SAMPLESPACING = DIRTYTILESIZE - 2 * DIRTYMARGIN;
+// Each marks a box a little smaller than a tile, so that a point well
+// inside a tile marks that tile alone.
+constexpr int32_t SAMPLESPACING = 8;
+static_assert(SAMPLESPACING + 2 * DIRTYMARGIN < DIRTYTILESIZE);
 
 // The tile of a pixel coordinate, held to the grid.
 int32_t TILEOF(double COORDINATE, int32_t TILES) {

@@ -37,7 +37,7 @@
 #pragma once
 #include <cstdint>
 
-constexpr int32_t DIRTYTILESHIFT = 6;
+constexpr int32_t DIRTYTILESHIFT = 5;
 constexpr int32_t DIRTYTILESIZE = 1 << DIRTYTILESHIFT;
 constexpr int32_t DIRTYMARGIN = 8;
 constexpr double DIRTYDRIFT = 7.0;

@@ -2,7 +2,9 @@
 
 #include <chrono>
 
+#include "canvas.h"
 #include "errorstate.h"
+#include "rounding.h"
 
 namespace {
 
@@ -11,6 +13,23 @@ constexpr int32_t STROKEMINLENGTH = 10;
 constexpr int32_t STROKEMAXL = 809;
 constexpr int32_t MARKEDGROWTH = 20;
 
+// The last point that a stroke of at most L points past its first blends
+// with a weight above 0: C = L - L2 - 1 with L2 = nearest(L / 1.4). As L
+// grows by one, L2 grows by 0 or 1, so no shorter stroke blends further.
+// The points past it, and the last point, write back the word they read,
+// made opaque: on a canvas of opaque words they change nothing.
+int32_t LASTBLENDPOINT(int32_t L) { return L - ROUNDINT32(L / 1.4) - 1; }
+
+// The reach along the stroke to mark for a width bound S: as long as the
+// bound allows, a little over, so that the strokes of the next steps, most
+// no longer, lie within it; while every word is opaque, only as far as
+// such a stroke blends, its spine dot being at its first point.
+int32_t MARKEDREACH(double S) {
+    const int32_t BOUND = static_cast<int32_t>(S) + STROKEMINLENGTH + MARKEDGROWTH;
+    const int32_t REACH = BOUND < STROKEMAXL ? BOUND : STROKEMAXL;
+    return CANVASOPAQUE() != 0 ? LASTBLENDPOINT(REACH) : REACH;
+}
+
 void DRAWSTEPS(RUNSTATE& STATE, PACEDRUN& RUN, DIRTYTILES* DIRTY) {
     int64_t COUNT = RUN.SPEED;
     const int64_t LEFTINCYCLE = static_cast<int64_t>(CYCLELASTITERATION) + 1 - STATE.ITERATION;
@@ -18,12 +37,7 @@ void DRAWSTEPS(RUNSTATE& STATE, PACEDRUN& RUN, DIRTYTILES* DIRTY) {
     if (RUN.STEPSLIMIT >= 0 && COUNT > RUN.STEPSLIMIT - RUN.STEPSDONE) COUNT = RUN.STEPSLIMIT - RUN.STEPSDONE;
     for (int64_t K = 0; K < COUNT; ++K) {
         RUNSTEP(STATE);
-        // As long as the stroke's width bound allows, a little over, so that
-        // the strokes of the next steps, most no longer, lie within it.
-        if (DIRTY != nullptr) {
-            const int32_t BOUND = static_cast<int32_t>(STATE.SEED[0].S) + STROKEMINLENGTH + MARKEDGROWTH;
-            MARKSTROKE(*DIRTY, STATE.SEED[0].X, STATE.SEED[0].Y, STATE.ANG, BOUND < STROKEMAXL ? BOUND : STROKEMAXL);
-        }
+        if (DIRTY != nullptr) MARKSTROKE(*DIRTY, STATE.SEED[0].X, STATE.SEED[0].Y, STATE.ANG, MARKEDREACH(STATE.SEED[0].S));
     }
     RUN.STEPSDONE += COUNT;
     if (RUN.STEPSLIMIT >= 0 && RUN.STEPSDONE >= RUN.STEPSLIMIT) {
@@ -83,4 +97,10 @@ int64_t PACECLOCKMICROS() {
 int64_t NEXTFRAMEDUE(int64_t DUE, int64_t NOW, int64_t INTERVAL) {
     const int64_t NEXT = DUE + INTERVAL;
     return NOW - NEXT > LATESTFRAMEMICROS ? NOW : NEXT;
+}
+
+int32_t WAITSLICEMS(int64_t LEFT, int32_t LONGEST) {
+    if (LEFT <= 0) return 0;
+    const int64_t MS = (LEFT + 999) / 1000;
+    return MS < LONGEST ? static_cast<int32_t>(MS) : LONGEST;
 }

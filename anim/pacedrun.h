@@ -17,8 +17,12 @@
 //   The frame after the rest starts the white pass; the pass runs its rows
 //   from the top down over WIPEFRAMES frames, and the frame after it starts
 //   the next cycle and draws its first steps.
-// - Every pixel a frame paints lies in a tile it marks in DIRTY (which may
-//   be null: nothing is marked).
+// - Every word a frame changes lies in a tile it marks in DIRTY (which may
+//   be null: nothing is marked). A stroke marks, while every word of the
+//   canvas is opaque (CANVASOPAQUE), only as far as a stroke of its width
+//   bound blends its colour in, its spine dot included; otherwise all of
+//   its width bound, since its points write back what they read made
+//   opaque.
 // - PACEDRUNFOR gives the run of a host's speed: SPEED steps a frame, the
 //   white pass over PACEDWIPEFRAMES frames; SPEED 0 (flat out): frames of
 //   UNPACEDSLICE steps, between which the host looks at its clock or its
@@ -33,6 +37,10 @@
 //   their deadlines and a late frame is followed at once by the next; but
 //   NOW once that lies more than a second behind (the machine was stopped),
 //   so that no burst of frames makes up for it.
+// - WAITSLICEMS gives the whole milliseconds to sleep in a wait with LEFT
+//   microseconds left, at most LONGEST: 0 once it is due, else LEFT rounded
+//   up, so that a wait never spins on sleeps of nothing; a sleep that ends
+//   a little early is followed by one more of a millisecond.
 // Main thread only.
 #pragma once
 #include <cstdint>
@@ -67,3 +75,4 @@ int64_t FRAMEINTERVAL(const PACEDRUN& RUN, int64_t DELAY, int32_t LINGER);
 int64_t PACECLOCKMICROS();
 
 int64_t NEXTFRAMEDUE(int64_t DUE, int64_t NOW, int64_t INTERVAL);
+int32_t WAITSLICEMS(int64_t LEFT, int32_t LONGEST);

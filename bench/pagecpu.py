@@ -2,13 +2,16 @@
 """The CPU that velmora.html takes at its defaults in headless Chromium,
 beside that of a trivial page with a full-window canvas, in the same run.
 
-    pagecpu.py PAGEFOLDER [SECONDS] [WIDTHxHEIGHT]
+    pagecpu.py PAGEFOLDER [SECONDS] [WIDTHxHEIGHT] [ROUNDS]
 
 Serves PAGEFOLDER (build/web) on 127.0.0.1 and opens, one after the other,
 the trivial page and velmora.html, each in a fresh headless Chromium window
 of the size given (1920x1080); lets each run for 5 s and then reads the CPU
 time of the browser's processes from /proc over SECONDS (30): the renderer,
-which runs the page, and all of them together. The trivial page is a canvas
+which runs the page, and all of them together. That is one round; ROUNDS
+(1) of them run in turn, and the median of the rounds' ratios of the
+page's renderer to the trivial page's is the figure: on a shared, noisy
+machine only pairs measured side by side compare. The trivial page is a canvas
 of the window's size in device pixels on which every animation frame
 changes one pixel, so that the browser shows a new frame of it each time:
 what any page that animates a full-window canvas costs at the least.
@@ -18,6 +21,7 @@ import functools
 import http.server
 import os
 import signal
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -104,6 +108,7 @@ def main(argv):
     folder = os.path.abspath(argv[1])
     seconds = float(argv[2]) if len(argv) > 2 else 30.0
     width, height = (argv[3] if len(argv) > 3 else "1920x1080").split("x")
+    rounds = int(argv[4]) if len(argv) > 4 else 1
     with tempfile.TemporaryDirectory() as trivialfolder:
         with open(os.path.join(trivialfolder, "canvas.html"), "w") as page:
             page.write(TRIVIALPAGE)
@@ -117,19 +122,26 @@ def main(argv):
             ("velmora.html", "http://127.0.0.1:%d/velmora.html%s" % (servers[0].server_address[1],
                                                                     os.environ.get("VELMORA_QUERY", ""))),
         ]
-        totals = []
-        for name, url in pages:
-            rows, total = measure(url, seconds, width, height)
-            print(name + ":")
-            for kind, share in rows:
-                print("  %-10s %6.2f %% of a core" % (kind, share))
-            print("  all        %6.2f %% of a core, over %.0f s at %sx%s" % (total, seconds, width, height))
-            totals.append((name, total, next((share for kind, share in rows if kind == "renderer"), 0.0)))
+        ratios = []
+        for round in range(1, rounds + 1):
+            totals = []
+            for name, url in pages:
+                rows, total = measure(url, seconds, width, height)
+                print("round %d, %s:" % (round, name))
+                for kind, share in rows:
+                    print("  %-10s %6.2f %% of a core" % (kind, share))
+                print("  all        %6.2f %% of a core, over %.0f s at %sx%s" % (total, seconds, width, height))
+                totals.append((name, total, next((share for kind, share in rows if kind == "renderer"), 0.0)))
+            (_, trivialall, trivialrenderer), (_, pageall, pagerenderer) = totals
+            print("round %d: velmora.html beside the full-window canvas: renderer %.2f %% against %.2f %%, "
+                  "all %.2f %% against %.2f %%" % (round, pagerenderer, trivialrenderer, pageall, trivialall))
+            if trivialrenderer > 0:
+                ratios.append(pagerenderer / trivialrenderer)
         for server in servers:
             server.shutdown()
-    (_, trivialall, trivialrenderer), (_, pageall, pagerenderer) = totals
-    print("velmora.html beside the full-window canvas: renderer %.2f %% against %.2f %%, all %.2f %% against %.2f %%"
-          % (pagerenderer, trivialrenderer, pageall, trivialall))
+    if ratios:
+        print("velmora.html / the full-window canvas, renderer: median %.3f over %d rounds (%s)"
+              % (statistics.median(ratios), len(ratios), ", ".join("%.3f" % r for r in ratios)))
 
 
 if __name__ == "__main__":

@@ -7,9 +7,15 @@
 # is set against the run's time, as a share of one core.
 # Then the picture held (-steps), flat out and paced: what both cost at
 # rest, over RESTSECONDS once the picture is done, which should be nothing.
-# Usage: bench/velmora-cpu.sh VELMORA [FRAMES] [RESTSECONDS]    (defaults 1500: 30 s at the defaults; 10)
-. "$(dirname "$0")/../tests/lib/testenv.sh"
-VELMORA=$1 FRAMES=${2:-1500} RESTSECONDS=${3:-10}
+# Given velmora-wayland too, both at the defaults in interleaved rounds
+# (bench/cpurounds.sh, VELMORA_BENCH_ROUNDS rounds of VELMORA_BENCH_SECONDS,
+# default 3 of 10 s): velmora-wayland + sway against velmora + Xvfb, with
+# the median ratio.
+# Usage: bench/velmora-cpu.sh VELMORA [FRAMES] [RESTSECONDS] [VELMORA_WAYLAND]
+#        (defaults 1500: 30 s at the defaults; 10)
+HERE=$(dirname "$0")
+. "$HERE/../tests/lib/testenv.sh"
+VELMORA=$1 FRAMES=${2:-1500} RESTSECONDS=${3:-10} WAYLANDVELMORA=${4:-}
 TICKS=$(getconf CLK_TCK)
 
 # CPU ticks (user + system) of process $1 so far.
@@ -56,3 +62,10 @@ for CASE in "flat out, the picture held (-speed 0 -delay 0 -steps 20000)|-speed 
   awk -v N="$NAME" -v S="$SECONDS_RUN" -v O="$OWN" -v X="$SERVER" -v T="$TICKS" 'BEGIN {
     printf "  %s, at rest over %.1f s: velmora %.1f %%, Xvfb %.1f %% of a core\n", N, S, 100 * O / T / S, 100 * X / T / S }'
 done
+end_started
+trap - EXIT
+
+if [ -n "$WAYLANDVELMORA" ]; then
+  bash "$HERE/cpurounds.sh" "${VELMORA_BENCH_ROUNDS:-3}" "${VELMORA_BENCH_SECONDS:-10}" "wayland:$WAYLANDVELMORA" \
+    "x11:$VELMORA"
+fi

@@ -10,7 +10,8 @@
 # time of both processes (user + system, from /proc) over
 # it is set against its length, as a share of one core. Given the X11
 # program too, bench/velmora-cpu.sh follows in the same run, for velmora
-# and Xvfb beside it.
+# and Xvfb beside it, and then both at the defaults in interleaved rounds
+# with the median ratio of velmora-wayland + sway to velmora + Xvfb.
 # Usage: bench/velmora-wayland-cpu.sh VELMORA_WAYLAND [SECONDS [VELMORA]]    (default 20 s a run)
 HERE=$(dirname "$0")
 . "$HERE/../tests/lib/waylandenv.sh"
@@ -86,5 +87,5 @@ end_started
 trap - EXIT
 
 if [ -n "$X11VELMORA" ]; then
-  bash "$HERE/velmora-cpu.sh" "$X11VELMORA"
+  bash "$HERE/velmora-cpu.sh" "$X11VELMORA" "" "" "$VELMORA"
 fi

@@ -5,7 +5,8 @@
 # which saves a Wine start per case, and its result is the exit code that
 # Windows records, read through saverprobe (see tests/host/win32/run_windows_test.sh).
 # Each case carries the program's name as its label, so a preset can leave
-# out a whole program.
+# out a whole program, and a timeout, so that a case whose loop never ends
+# fails rather than holds the test command up.
 function(velmora_add_gtest TARGET)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${TARGET} ${ARG_SOURCES})
@@ -17,8 +18,9 @@ function(velmora_add_gtest TARGET)
   if(WIN32)
     add_test(NAME ${TARGET}
       COMMAND bash ${PROJECT_SOURCE_DIR}/tests/host/win32/run_windows_test.sh $<TARGET_FILE:saverprobe> $<TARGET_FILE:${TARGET}>)
+    set_tests_properties(${TARGET} PROPERTIES TIMEOUT 1200)
   else()
-    gtest_discover_tests(${TARGET} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS ${TARGET})
+    gtest_discover_tests(${TARGET} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS ${TARGET} TIMEOUT 600)
   endif()
 endfunction()
 

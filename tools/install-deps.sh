@@ -13,7 +13,7 @@
 #         dpkg's architectures)
 #   windows the Windows installer's tools: wixl builds it (under faketime,
 #         for fixed times), msitools reads it back, icoutils makes and reads
-#         velmora.scr's icon
+#         velmora.scr's icon; xrefresh repaints the saver's window from outside
 #   wayland the Wayland client library, its protocol descriptions and
 #         keyboard maps for velmora-wayland, and what its tests run it on:
 #         headless sway with swayidle, swaylock, grim and wtype, and weston
@@ -53,7 +53,7 @@ for group in "$@"; do
         wayland-protocols libstdc++6:arm64)
       FOREIGN+=(arm64)
       ;;
-    windows) PACKAGES+=(wixl msitools icoutils faketime) ;;
+    windows) PACKAGES+=(wixl msitools icoutils faketime x11-xserver-utils) ;;
     wayland) PACKAGES+=(libwayland-dev wayland-protocols libxkbcommon-dev sway swayidle swaylock grim wtype weston) ;;
     release) PACKAGES+=(rpm rpm2cpio cpio binutils rpmlint makepkg pacman-package-manager zstd osslsigncode
       libengine-pkcs11-openssl softhsm2 git openssl) ;;

@@ -39,8 +39,10 @@ build release
 ctest --preset release
 build/release/bench/velmora-bench
 bash tools/in-wine-env.sh --no-wine --screen 1920x1080x24 build/release/bench/velmora-presenterbench
-# velmora-wayland and headless sway, then velmora and Xvfb, in one run.
-bash bench/velmora-wayland-cpu.sh build/release/host/wayland/velmora-wayland 20 build/release/host/x11/velmora
+# velmora-wayland and headless sway, then velmora and Xvfb, in one run;
+# then both in three interleaved rounds of 6 s.
+VELMORA_BENCH_ROUNDS=3 VELMORA_BENCH_SECONDS=6 \
+  bash bench/velmora-wayland-cpu.sh build/release/host/wayland/velmora-wayland 20 build/release/host/x11/velmora
 
 # The portable stroke core, which every processor but x86-64 builds, on this
 # machine: the animation's tests, the golden renders and the differential

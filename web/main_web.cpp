@@ -7,12 +7,14 @@
 // the buffer that VELMORAINPUT gives), so that a NUL in them is seen, not
 // taken for the end; it opens the picture with VELMORASTART, and then draws with
 // VELMORAFRAME (paced, from its animation frames) or VELMORACHUNK (flat
-// out, from timers), copying the rectangles that VELMORACHANGED lists onto
-// the screen.
+// out, from timers), putting the rectangles that VELMORASHOW lists, and
+// copies as red, green, blue and alpha bytes into the block VELMORARGBA
+// (which the script's ImageData views), onto the screen.
 // Texts come back as NUL-terminated UTF-8 that stays valid until the next
 // call that returns one.
 #include <emscripten/emscripten.h>
 
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +25,7 @@
 #include "pageoptions.h"
 #include "pagerun.h"
 #include "random.h"
+#include "rgbacopy.h"
 #include "runcycle.h"
 #include "sha256.h"
 
@@ -38,6 +41,7 @@ PAGERUN RUN{};
 double SEED = 0.0;
 unsigned char HEADER[BMPHEADERBYTES];
 std::string TEXT;
+uint32_t* RGBA = nullptr;  // the canvas as image data, WIDTH x HEIGHT words
 
 const char* GIVE(const std::string& VALUE) {
     TEXT = VALUE;
@@ -129,6 +133,12 @@ EMSCRIPTEN_KEEPALIVE int32_t VELMORASTART(int32_t WIDTH, int32_t HEIGHT, double 
              " canvas");
         return -1;
     }
+    RGBA = new (std::nothrow) uint32_t[static_cast<size_t>(WIDTH) * static_cast<size_t>(HEIGHT)];
+    if (RGBA == nullptr) {
+        GIVE("no memory in this browser for the image of a " + std::to_string(WIDTH) + "x" + std::to_string(HEIGHT) +
+             " canvas");
+        return -1;
+    }
     return 0;
 }
 
@@ -145,8 +155,20 @@ EMSCRIPTEN_KEEPALIVE double VELMORAWAITMS(double NOW) {
     return PAGEWAITMS(RUN, NOW);
 }
 
-// The rectangles painted since the last call, in VELMORARECTS: their count.
-EMSCRIPTEN_KEEPALIVE int32_t VELMORACHANGED() { return TAKEPAGECHANGES(RUN); }
+// The rectangles painted since the last call, in VELMORARECTS, copied into
+// VELMORARGBA: their count. WHOLE not 0: the whole canvas is copied too.
+EMSCRIPTEN_KEEPALIVE int32_t VELMORASHOW(int32_t WHOLE) {
+    const int32_t COUNT = TAKEPAGECHANGES(RUN);
+    const auto* WORDS = static_cast<const uint32_t*>(CANVASVIEW());
+    if (WHOLE != 0) {
+        COPYRGBA(WORDS, RGBA, STATE.SW, DIRTYRECT{0, 0, STATE.SW, STATE.SH});
+        return COUNT;
+    }
+    for (int32_t K = 0; K < COUNT; ++K) COPYRGBA(WORDS, RGBA, STATE.SW, RUN.RECTS[K]);
+    return COUNT;
+}
+
+EMSCRIPTEN_KEEPALIVE const uint32_t* VELMORARGBA() { return RGBA; }
 
 // Four words a rectangle: X, Y, WIDTH, HEIGHT.
 EMSCRIPTEN_KEEPALIVE const DIRTYRECT* VELMORARECTS() { return RUN.RECTS; }

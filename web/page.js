@@ -118,32 +118,26 @@
     canvas.style.imageRendering = scale * ratio > 1 ? "pixelated" : "auto";
   }
 
-  // Copies one rectangle from the module's canvas (words 0xAARRGGBB) into
-  // the image (bytes R, G, B, A) and puts it on the screen.
-  function showRect(p, source, x0, y0, width, height) {
-    const target = p.words;
-    for (let y = y0; y < y0 + height; y++) {
-      for (let i = y * p.width + x0, end = i + width; i < end; i++) {
-        const word = source[i];
-        target[i] = 0xFF000000 | (word & 0x0000FF00) | ((word >>> 16) & 0xFF) | ((word & 0xFF) << 16);
-      }
-    }
-    p.context.putImageData(p.image, 0, 0, x0, y0, width, height);
-  }
-
-  // What the module painted since the last call, or the whole canvas.
+  // What the module painted since the last call, or the whole canvas: the
+  // module copies it into its image block as red, green, blue and alpha
+  // bytes, which the image views; a view of memory that has since grown is
+  // made anew.
   function show(p, whole) {
     const m = p.module;
-    const count = m._VELMORACHANGED();
-    const source = new Uint32Array(m.HEAPU8.buffer, m._VELMORACANVAS(), p.width * p.height);
+    const count = m._VELMORASHOW(whole ? 1 : 0);
+    if (p.imageMemory !== m.HEAPU8.buffer) {
+      const bytes = new Uint8ClampedArray(m.HEAPU8.buffer, m._VELMORARGBA(), p.width * p.height * 4);
+      p.image = new ImageData(bytes, p.width, p.height);
+      p.imageMemory = m.HEAPU8.buffer;
+    }
     if (whole) {
-      showRect(p, source, 0, 0, p.width, p.height);
+      p.context.putImageData(p.image, 0, 0);
       return;
     }
     const rects = m._VELMORARECTS() >> 2;
     for (let k = 0; k < count; k++) {
       const at = rects + 4 * k;
-      showRect(p, source, m.HEAP32[at], m.HEAP32[at + 1], m.HEAP32[at + 2], m.HEAP32[at + 3]);
+      p.context.putImageData(p.image, 0, 0, m.HEAP32[at], m.HEAP32[at + 1], m.HEAP32[at + 2], m.HEAP32[at + 3]);
     }
   }
 
@@ -289,7 +283,7 @@
     }
 
     const p = { module: module, width: size.width, height: size.height, fixed: fixed, seed: seed, driver: 0,
-                stopped: false, done: false, pendingSave: null, context: null, image: null, words: null };
+                stopped: false, done: false, pendingSave: null, context: null, image: null, imageMemory: null };
     canvas.width = size.width;
     canvas.height = size.height;
     p.context = canvas.width === size.width && canvas.height === size.height ? canvas.getContext("2d", { alpha: false }) : null;
@@ -302,7 +296,6 @@
       fail("this browser cannot show a " + size.width + "x" + size.height + " canvas");
       return;
     }
-    p.words = new Uint32Array(p.image.data.buffer);
     picture = p;
     stage.classList.toggle("fixed", fixed);
     if (fixed) {

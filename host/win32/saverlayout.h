@@ -44,3 +44,7 @@ struct SAVERLAYOUT {
 // SM_CYVIRTUALSCREEN), read in full-screen mode only; an empty one counts
 // as the primary screen.
 SAVERLAYOUT PLANSAVERLAYOUT(int32_t ISPREVIEW, LAYOUTRECT BOUNDS, LAYOUTRECT VIRTUALSCREEN);
+
+// -1 when each paint puts a WIDTH x HEIGHT canvas 1:1 (not scaled), so that
+// a part of the canvas can be put in its place alone; 0 otherwise.
+int32_t CANVASUNSCALED(const SAVERLAYOUT& LAYOUT, int32_t WIDTH, int32_t HEIGHT);

@@ -10,7 +10,8 @@
 //
 // WINDOWTHREAD owns the saver window: it registers the class, creates the
 // full-screen or preview window, and runs the message loop until the window
-// is gone. SCREENSAVERPROC presents the canvas every 17 ms, closes the
+// is gone. SCREENSAVERPROC presents the canvas every 17 ms (in the paced
+// run only the tiles its frames painted, where the canvas lies 1:1), closes the
 // window on full-screen input and raises SAVERINFO.ISCLOSING when the window
 // is destroyed. PLANSAVERWINDOW (window thread) sets SAVERINFO.LAYOUT from
 // BOUNDS and VIRTUALSCREEN: in full-screen mode one window over every

@@ -1,6 +1,10 @@
+#include <new>
+
 #include "canvas.h"
+#include "dirtytiles.h"
 #include "errorstate.h"
 #include "inputrule.h"
+#include "pacedsaver.h"
 #include "saverinfo.h"
 #include "screensaverkit.h"
 
@@ -10,6 +14,42 @@ constexpr UINT_PTR PRESENTTIMER = 1;
 constexpr UINT PRESENTINTERVALMS = 17;
 
 POINTERPOSITION ASPOSITION(POINT P) { return {P.x, P.y}; }
+
+// The paced run's painted tiles, put 1:1 in their place alone: each run of
+// tiles as a band of whole canvas rows of its own, so that the source
+// rectangle starts at the band's top row whatever way up the platform
+// counts it. 0 when the tiles cannot be presented so (an unpaced saver, a
+// scaled preview, no memory): the caller repaints the whole window.
+int32_t PRESENTPAINTEDTILES(::HWND HWND) {
+    static DIRTYTILES TAKEN{};
+    static DIRTYRECT* RECTS = nullptr;
+    uint8_t* const SHARED = PACEDTILES.load(std::memory_order_acquire);
+    const auto WIDTH = static_cast<int32_t>(SAVERINFO.SCRWIDTH);
+    const auto HEIGHT = static_cast<int32_t>(SAVERINFO.SCRHEIGHT);
+    if (SHARED == nullptr || CANVASUNSCALED(SAVERINFO.LAYOUT, WIDTH, HEIGHT) == 0) return 0;
+    if (RECTS == nullptr) {
+        if (OPENDIRTYTILES(TAKEN, WIDTH, HEIGHT) != 0) return 0;
+        RECTS = new (std::nothrow) DIRTYRECT[static_cast<size_t>(DIRTYRECTSMAX(TAKEN))];
+        if (RECTS == nullptr) return 0;
+    }
+    TAKEDIRTYTILES(SHARED, TAKEN);
+    const int32_t COUNT = LISTDIRTYRECTS(TAKEN, RECTS);
+    if (COUNT == 0) return -1;
+    const LAYOUTRECT& TARGET = SAVERINFO.LAYOUT.CANVAS;
+    const auto* BLOCK = static_cast<const uint32_t*>(CANVASVIEW());
+    BITMAPV4HEADER BAND = SAVERINFO.BV4HEADER;
+    const ::HDC DC = GetDC(HWND);
+    for (int32_t K = 0; K < COUNT; ++K) {
+        const DIRTYRECT& R = RECTS[K];
+        BAND.bV4Height = -R.HEIGHT;
+        BAND.bV4SizeImage = static_cast<DWORD>(WIDTH) * static_cast<DWORD>(R.HEIGHT) * 4;
+        StretchDIBits(DC, TARGET.LEFT + R.X, TARGET.TOP + R.Y, R.WIDTH, R.HEIGHT, R.X, 0, R.WIDTH, R.HEIGHT,
+                      BLOCK + static_cast<size_t>(R.Y) * static_cast<size_t>(WIDTH),
+                      reinterpret_cast<const BITMAPINFO*>(&BAND), DIB_RGB_COLORS, SRCCOPY);
+    }
+    ReleaseDC(HWND, DC);
+    return -1;
+}
 
 }  // namespace
 
@@ -63,8 +103,12 @@ LRESULT CALLBACK SCREENSAVERPROC(::HWND HWND, UINT MESSAGE, ::WPARAM WPARAM, ::L
             return 0;
         }
         case WM_TIMER:
-            InvalidateRect(HWND, nullptr, FALSE);
-            UpdateWindow(HWND);
+            // The paced run's painted tiles alone where it can; the whole
+            // window otherwise, as on every paint from outside.
+            if (PRESENTPAINTEDTILES(HWND) == 0) {
+                InvalidateRect(HWND, nullptr, FALSE);
+                UpdateWindow(HWND);
+            }
             return 0;
         default:
             return DefWindowProcA(HWND, MESSAGE, WPARAM, LPARAM);

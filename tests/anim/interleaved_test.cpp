@@ -106,11 +106,15 @@ TEST(InterleavedPictures, AClosedCanvasCanBeMadeAnewAtAnotherSize) {
 }
 
 TEST(DirtyTilesMerge, TheUnionOfBothGridsIsListed) {
+    // Five columns and four rows of tiles, the last column half a tile
+    // wide, the last row eight pixels high.
+    constexpr int32_t W = 4 * DIRTYTILESIZE + DIRTYTILESIZE / 2;
+    constexpr int32_t H = 3 * DIRTYTILESIZE + 8;
     DIRTYTILES A{}, B{};
-    ASSERT_EQ(OPENDIRTYTILES(A, 300, 200), 0);
-    ASSERT_EQ(OPENDIRTYTILES(B, 300, 200), 0);
-    MARKROWS(A, 0, 10);       // the top row of tiles
-    MARKROWS(B, 150, 199);    // the two bottom rows
+    ASSERT_EQ(OPENDIRTYTILES(A, W, H), 0);
+    ASSERT_EQ(OPENDIRTYTILES(B, W, H), 0);
+    MARKROWS(A, 0, 10);                        // the top row of tiles
+    MARKROWS(B, 2 * DIRTYTILESIZE + 1, H - 1);  // the two bottom rows
     MERGEDIRTYTILES(A, B);
     EXPECT_EQ(COUNTDIRTYTILES(A), 3 * 5);  // three rows of five tiles
     EXPECT_EQ(COUNTDIRTYTILES(B), 2 * 5);
@@ -118,8 +122,8 @@ TEST(DirtyTilesMerge, TheUnionOfBothGridsIsListed) {
     const int32_t COUNT = LISTDIRTYRECTS(A, RECTS.data());
     ASSERT_EQ(COUNT, 3);
     EXPECT_EQ(RECTS[0].Y, 0);
-    EXPECT_EQ(RECTS[1].Y, 128);
-    EXPECT_EQ(RECTS[2].Y + RECTS[2].HEIGHT, 200);
+    EXPECT_EQ(RECTS[1].Y, 2 * DIRTYTILESIZE);
+    EXPECT_EQ(RECTS[2].Y + RECTS[2].HEIGHT, H);
     // B is unchanged by the merge, and listing A cleared A alone.
     EXPECT_EQ(LISTDIRTYRECTS(A, RECTS.data()), 0);
     EXPECT_EQ(LISTDIRTYRECTS(B, RECTS.data()), 2);

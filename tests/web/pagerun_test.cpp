@@ -75,7 +75,7 @@ TEST(PageRun, PacedFramesKeepTheirDeadlinesRestAndHoldRendersPicture) {
     int32_t PHASE = PACERESTING;
     while (PHASE == PACERESTING && NOW < 3200) PHASE = RUNPAGEFRAMES(RUN, STATE, NOW += 20);
     int32_t WIPEFRAMES = 0;
-    for (; PHASE == PACEWIPING; PHASE = RUNPAGEFRAMES(RUN, STATE, NOW += 20)) {
+    for (; PHASE == PACEWIPING && WIPEFRAMES < 10 * PACEDWIPEFRAMES; PHASE = RUNPAGEFRAMES(RUN, STATE, NOW += 20)) {
         ++WIPEFRAMES;
         EXPECT_EQ(PAGEPICTUREREADY(RUN, STATE), 0);
     }
@@ -136,8 +136,12 @@ TEST(PageRun, SpeedChangedMidwayKeepsThePaceOfTheChangeAndRendersPicture) {
     EXPECT_EQ(RUNPAGEFRAMES(RUN, STATE, 25), PACEDRAWING);
     EXPECT_EQ(RUN.PACE.STEPSDONE, 4000);
     SETPAGESPEED(RUN, 0, 30);
+    // Each loop below stops after a frame cap, so that deadlines gone wrong
+    // fail the test rather than run it for ever.
     int32_t PHASE = PACEDRAWING;
-    while (PHASE == PACEDRAWING) PHASE = RUNPAGECHUNK(RUN, STATE, 30, 400000);
+    for (int32_t CHUNKS = 0; PHASE == PACEDRAWING && CHUNKS < 10; ++CHUNKS) {
+        PHASE = RUNPAGECHUNK(RUN, STATE, 30, 400000);
+    }
     EXPECT_EQ(RUN.PACE.STEPSDONE, CYCLESTEPS);
     // No linger: the next chunk starts the pass, flat out in one frame;
     // back to paced within it, the pass goes on in the paced frames.
@@ -145,12 +149,12 @@ TEST(PageRun, SpeedChangedMidwayKeepsThePaceOfTheChangeAndRendersPicture) {
     EXPECT_EQ(RUNPAGEFRAMES(RUN, STATE, 50), PACEWIPING);
     SETPAGESPEED(RUN, 0, 50);
     int32_t WIPEFRAMES = 1;
-    while (RUNPAGECHUNK(RUN, STATE, 50, 1000) == PACEWIPING) ++WIPEFRAMES;
+    while (RUNPAGECHUNK(RUN, STATE, 50, 1000) == PACEWIPING && WIPEFRAMES < 10 * PACEDWIPEFRAMES) ++WIPEFRAMES;
     // The pass's last frame starts the next cycle, drawing.
     EXPECT_EQ(WIPEFRAMES + 1, PACEDWIPEFRAMES);
     // The next pass would be one frame: flat out again.
     EXPECT_EQ(RUN.WIPEFRAMES, 1);
-    while (RUNPAGECHUNK(RUN, STATE, 50, 1000) != PACEHOLDING) {
+    for (int32_t CHUNKS = 0; RUNPAGECHUNK(RUN, STATE, 50, 1000) != PACEHOLDING && CHUNKS < 100; ++CHUNKS) {
     }
     EXPECT_EQ(RUN.PACE.STEPSDONE, STEPS);
     EXPECT_TRUE(BLOCKCOPY() == WANTED);

@@ -136,4 +136,29 @@ TEST(SaverLayout, PreviewFillsTheHostWhateverTheMonitors) {
     }
 }
 
+// A paint may put the painted parts of the canvas alone where the canvas
+// lies 1:1: on the primary screen, with or without other monitors; not in
+// a preview, where it is scaled, unless the host has the canvas's size.
+TEST(SaverLayout, APartOfTheCanvasHasItsPlaceOnlyWhereTheCanvasIsNotScaled) {
+    const struct {
+        const char* NAME;
+        int32_t ISPREVIEW;
+        LAYOUTRECT BOUNDS;
+        LAYOUTRECT VIRTUALSCREEN;
+        int32_t WIDTH;
+        int32_t HEIGHT;
+        int32_t UNSCALED;
+    } CASES[] = {
+        {"one monitor", 0, {0, 0, 1024, 768}, {0, 0, 1024, 768}, 1024, 768, -1},
+        {"a second monitor to the left", 0, {0, 0, 1024, 768}, {-1280, 0, 1024, 1024}, 1024, 768, -1},
+        {"a preview", -1, {300, 200, 500, 350}, {0, 0, 0, 0}, 1024, 768, 0},
+        {"a preview as wide as the canvas", -1, {0, 0, 1024, 700}, {0, 0, 0, 0}, 1024, 768, 0},
+        {"a preview of the canvas's size", -1, {10, 10, 1034, 778}, {0, 0, 0, 0}, 1024, 768, -1},
+    };
+    for (const auto& CASE : CASES) {
+        const SAVERLAYOUT LAYOUT = PLANSAVERLAYOUT(CASE.ISPREVIEW, CASE.BOUNDS, CASE.VIRTUALSCREEN);
+        EXPECT_EQ(CANVASUNSCALED(LAYOUT, CASE.WIDTH, CASE.HEIGHT), CASE.UNSCALED) << CASE.NAME;
+    }
+}
+
 }  // namespace

@@ -1,0 +1,61 @@
+# The paced velmora.scr puts only the tiles that its frames painted on the
+# screen: in the real velmora.scr under Wine, in a prefix of its own (the
+# pace's values must not reach the other tests), Speed=20000 draws a cycle
+# in 50 frames and Linger=60 holds the finished picture. At rest the screen
+# is velmora-render's canvas of that cycle, pixel for pixel, and a repaint
+# of the whole window forced from outside (xrefresh) changes no byte of it:
+# a tile that a frame painted and the window left out would show in either.
+# Usage: repaint_test.sh VELMORA_SCR SAVERPROBE VELMORA_RENDER SECONDSPROBE
+. "$(dirname "$0")/winetest.sh"
+SCR=$1 PROBE=$2 RENDER=$3 SECONDSPROBE=$4
+need_environment
+
+WORK=$PWD/repaint-test
+rm -rf "$WORK"
+mkdir -p "$WORK"
+at_end 'rm -rf "$WORK"'
+make_wine_prefix "$TESTWORK/prefix"
+SIZE=$(root_size)
+PACEKEY='HKCU\Software\Velmora'
+for VALUE in Speed=20000 Linger=60; do
+  wine reg add "$PACEKEY" /v "${VALUE%%=*}" /t REG_DWORD /d "${VALUE#*=}" /f >/dev/null 2>&1 ||
+    fail "reg add $PACEKEY $VALUE"
+done
+
+xdo mousemove --sync 512 384
+read_saver_clock || fail "the saver's clock: secondsprobe printed none in 30 s"
+start_saver_run "$PROBE" 600 "$SCR" /s
+if ! wait_for_rest_canvas "$SIZE+0+0" "$SIZE" 120; then
+  fail "Speed=20000: the screen at rest: $RESTERROR"
+elif [ "$RESTCYCLES" != 1 ] || [ "$RESTFLIPPED" = -1 ]; then
+  fail "Speed=20000: the screen at rest is the canvas after $RESTCYCLES cycles (upside down: $RESTFLIPPED)"
+else
+  pass "Speed=20000: the screen at rest is velmora-render's canvas of seed $RESTSEED after one cycle, pixel for pixel"
+  cp "$WORK/rest.rgb" "$WORK/rested.rgb"
+  # The repaint comes in its own time and changes nothing that could be
+  # waited for: every look for two seconds after it, and at least three,
+  # must be the rested screen.
+  if ! timeout 20 xrefresh; then
+    fail "xrefresh did not run"
+  else
+    LOOKS=0 DIFFERENT=0 SINCE=$(now_ms)
+    while saver_running && { [ $(( $(now_ms) - SINCE )) -lt 2000 ] || [ "$LOOKS" -lt 3 ]; }; do
+      screenshot root "rgb:$WORK/repainted.rgb" || continue
+      LOOKS=$((LOOKS + 1))
+      cmp -s "$WORK/repainted.rgb" "$WORK/rested.rgb" || DIFFERENT=$((DIFFERENT + 1))
+    done
+    if [ "$LOOKS" -ge 3 ] && [ "$DIFFERENT" -eq 0 ]; then
+      pass "a whole repaint forced from outside leaves the rested screen byte for byte as it was ($LOOKS looks)"
+    else
+      fail "after a whole repaint forced from outside $DIFFERENT of $LOOKS looks differ from the rested screen"
+    fi
+  fi
+fi
+if XWINDOW=$(find_window SCREENSAVER 30); then
+  xdo windowfocus --sync "$XWINDOW" key space
+  expect_run_exit_zero "closed by a key" 10
+else
+  fail "no saver window"
+  stop_saver_run
+fi
+finish
