@@ -516,20 +516,22 @@ BARSEEN = "getComputedStyle(document.getElementById('bar')).opacity === '1'"
 # The page hides the bar this long after the last pointer movement.
 BARSHOWN = 3.0
 
-# Every piece of the bar, its controls and the words beside them, with its
-# box in CSS pixels, and the window's size.
+# Every piece of the bar with its box in CSS pixels, and the window's size:
+# each control, and each run of words as it is drawn (a word that spills
+# out of its box lies over its neighbour all the same). The link is its
+# box, which clips its text.
 BARPIECES = """(() => {
   const bar = document.getElementById('bar');
   const pieces = [];
   function add(name, r) {
     if (r.width > 0 && r.height > 0) pieces.push([name, r.left, r.top, r.right, r.bottom]);
   }
-  for (const e of bar.querySelectorAll('button, input, select, a, span')) {
+  for (const e of bar.querySelectorAll('button, input, select, a')) {
     add(e.id || e.textContent.trim(), e.getBoundingClientRect());
   }
   const words = document.createTreeWalker(bar, NodeFilter.SHOW_TEXT);
   for (let t = words.nextNode(); t !== null; t = words.nextNode()) {
-    if (t.textContent.trim() === '' || t.parentElement.closest('button, a, span, select')) continue;
+    if (t.textContent.trim() === '' || t.parentElement.closest('button, a, select')) continue;
     const range = document.createRange();
     range.selectNodeContents(t);
     add('"' + t.textContent.trim() + '"', range.getBoundingClientRect());
@@ -594,10 +596,10 @@ def check_bar_pressed(page, screen, touch, screenshot):
     if screenshot:
         with open(screenshot, "wb") as out:
             out.write(page.screenshot())
+    hides = bool(shown) and bar_hides(page)
     report(screen + ": once hidden, a %s on the picture shows the bar, every control inside the window and none"
-           " over another" % ("tap" if touch else "press"), bool(shown) and not faults,
-           "shown %s; %s" % (bool(shown), "; ".join(faults)))
-    report(screen + ": the bar hides again after the press", bar_hides(page), "the bar stays")
+           " over another, and it hides again" % ("tap" if touch else "press"), hides and not faults,
+           "shown %s, hides again %s; %s" % (bool(shown), hides, "; ".join(faults)))
 
 
 def check_bar_keyboard(page, screen):
@@ -621,17 +623,17 @@ def check_bar_keyboard(page, screen):
     at_new = tab_to(page, "newpicture", backwards=True)
     key(page, "Enter", "Enter", 13, "\r")
     nextlink = deadline_wait(lambda: (lambda q: q if q == "seed=42&speed=601" else None)(query_of(page.evaluate(LINK))), 10)
-    report(screen + ": keyboard alone, from a hidden bar: Tab shows it, the speed and the seed reach the address"
-           " and the next picture",
-           at_speed and bool(sped) and sped_link == first + "&speed=601" and at_seed and bool(seeded) and at_new
-           and bool(nextlink),
-           "shown %s, at speed %s, address %r, link %r after the speed (first %r), at seed %s, seeded %s,"
-           " at New picture %s, next link %r" % (bool(shown), at_speed, page.evaluate("location.search"), sped_link,
-                                                first, at_seed, bool(seeded), at_new, page.evaluate(LINK)))
+    # Longer than the bar is shown without the focus in it.
     time.sleep(BARSHOWN + 1)
-    report(screen + ": the bar stays while the focus is in it",
-           not page.evaluate(BARHIDDEN) and page.evaluate(FOCUSED) == "newpicture",
-           "hidden %s, focus on %r" % (page.evaluate(BARHIDDEN), page.evaluate(FOCUSED)))
+    stays = not page.evaluate(BARHIDDEN) and page.evaluate(FOCUSED) == "newpicture"
+    report(screen + ": keyboard alone, from a hidden bar: Tab shows it, the speed and the seed reach the address"
+           " and the next picture, and the bar stays while the focus is in it",
+           at_speed and bool(sped) and sped_link == first + "&speed=601" and at_seed and bool(seeded) and at_new
+           and bool(nextlink) and stays,
+           "shown %s, at speed %s, address %r, link %r after the speed (first %r), at seed %s, seeded %s,"
+           " at New picture %s, next link %r, stays %s" % (bool(shown), at_speed, page.evaluate("location.search"),
+                                                          sped_link, first, at_seed, bool(seeded), at_new,
+                                                          page.evaluate(LINK), stays))
 
 
 def check_help_cycle(page, screen):
