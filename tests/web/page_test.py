@@ -5,7 +5,9 @@
 
 PAGEFOLDER is build/web (velmora.html); it is served from a local HTTP
 server on 127.0.0.1 (a free port) and opened over file:// too. Each case
-prints PASS or FAIL; the exit code is 0 when every case passes.
+prints PASS or FAIL; the exit code is 0 when every case passes. With
+--screenshot, FILE.png is the page at 800x600 with its bar, and FILE-WxH.png
+beside it each screen of the bar's table once a press has shown the bar.
 
 - The exactness table: with seed, size, steps and speed=0 in the address the
   page puts the SHA-256 of the BMP file it saves into #picture-sha256, read
