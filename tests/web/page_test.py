@@ -589,24 +589,28 @@ def tab_to(page, ident, backwards=False):
 
 
 def check_bar_pressed(page, screen, touch, screenshot):
+    name = (screen + ": once hidden, a %s on the picture shows the bar, every control inside the window and none"
+            " over another, and it hides again" % ("tap" if touch else "press"))
     if not bar_hides(page):
-        report(screen + ": the bar hides, then a press on the picture shows it", False, "the bar never hid")
+        report(name, False, "the bar never hid")
         return
     press_picture(page, touch)
-    shown = deadline_wait(lambda: page.evaluate(BARSEEN) and not page.evaluate(BARHIDDEN), 5)
+    shown = deadline_wait(lambda: not page.evaluate(BARHIDDEN), 5)
     faults = bar_layout_faults(page)
     if screenshot:
+        # The bar fades in: the picture once it is whole.
+        deadline_wait(lambda: page.evaluate(BARSEEN), 2)
         with open(screenshot, "wb") as out:
             out.write(page.screenshot())
     hides = bool(shown) and bar_hides(page)
-    report(screen + ": once hidden, a %s on the picture shows the bar, every control inside the window and none"
-           " over another, and it hides again" % ("tap" if touch else "press"), hides and not faults,
-           "shown %s, hides again %s; %s" % (bool(shown), hides, "; ".join(faults)))
+    report(name, hides and not faults, "shown %s, hides again %s; %s" % (bool(shown), hides, "; ".join(faults)))
 
 
 def check_bar_keyboard(page, screen):
+    name = (screen + ": keyboard alone, from a hidden bar: Tab shows it, the speed and the seed reach the address"
+            " and the next picture, and the bar stays while the focus is in it")
     if not bar_hides(page):
-        report(screen + ": keyboard alone", False, "the bar never hid")
+        report(name, False, "the bar never hid")
         return
     first = query_of(page.evaluate(LINK))
     page.evaluate("document.activeElement && document.activeElement.blur()")
@@ -628,9 +632,7 @@ def check_bar_keyboard(page, screen):
     # Longer than the bar is shown without the focus in it.
     time.sleep(BARSHOWN + 1)
     stays = not page.evaluate(BARHIDDEN) and page.evaluate(FOCUSED) == "newpicture"
-    report(screen + ": keyboard alone, from a hidden bar: Tab shows it, the speed and the seed reach the address"
-           " and the next picture, and the bar stays while the focus is in it",
-           at_speed and bool(sped) and sped_link == first + "&speed=601" and at_seed and bool(seeded) and at_new
+    report(name, at_speed and bool(sped) and sped_link == first + "&speed=601" and at_seed and bool(seeded) and at_new
            and bool(nextlink) and stays,
            "shown %s, at speed %s, address %r, link %r after the speed (first %r), at seed %s, seeded %s,"
            " at New picture %s, next link %r, stays %s" % (bool(shown), at_speed, page.evaluate("location.search"),
