@@ -98,9 +98,15 @@ BADADDRESSES = [
 ]
 
 FAILURES = []
+# Cases that run in a thread of their own keep their reports here, to be
+# printed in the table's order once all have ended.
+HELD = threading.local()
 
 
 def report(name, ok, detail=""):
+    if getattr(HELD, "reports", None) is not None:
+        HELD.reports.append((name, ok, detail))
+        return
     print(("PASS " if ok else "FAIL ") + name + ("" if ok else ": " + detail), flush=True)
     if not ok:
         FAILURES.append(name)
@@ -664,24 +670,44 @@ def check_seed_labels(page, screen):
            "seed field %r, link's row %r, seed %r" % (labels[0], labels[1], seed))
 
 
+def check_screen(base, screenshot, screen, width, height, ratio, touch):
+    with tempfile.TemporaryDirectory() as profile:
+        page = DevTools(profile, width, height, ratio)
+        try:
+            if touch:
+                page.send("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                          deviceScaleFactor=ratio, mobile=True)
+                page.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+            page.open(base)
+            deadline_wait(lambda: query_of(page.evaluate(LINK)), 30)
+            shot = None if screenshot is None else re.sub(r"(\.png)?$", "-%dx%d.png" % (width, height), screenshot, 1)
+            check_seed_labels(page, screen)
+            check_bar_pressed(page, screen, touch, shot)
+            check_bar_keyboard(page, screen)
+            check_help_cycle(page, screen)
+        finally:
+            page.close()
+
+
 def check_screens(base, screenshot):
-    for screen, width, height, ratio, touch in SCREENS:
-        with tempfile.TemporaryDirectory() as profile:
-            page = DevTools(profile, width, height, ratio)
-            try:
-                if touch:
-                    page.send("Emulation.setDeviceMetricsOverride", width=width, height=height,
-                              deviceScaleFactor=ratio, mobile=True)
-                    page.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
-                page.open(base)
-                deadline_wait(lambda: query_of(page.evaluate(LINK)), 30)
-                shot = None if screenshot is None else re.sub(r"(\.png)?$", "-%dx%d.png" % (width, height), screenshot, 1)
-                check_seed_labels(page, screen)
-                check_bar_pressed(page, screen, touch, shot)
-                check_bar_keyboard(page, screen)
-                check_help_cycle(page, screen)
-            finally:
-                page.close()
+    """The screens at once, each in its own browser, since most of their time is the bar's waits."""
+    held = [[] for _ in SCREENS]
+
+    def run(reports, screen):
+        HELD.reports = reports
+        try:
+            check_screen(base, screenshot, *screen)
+        except Exception as error:  # a browser that fails is one failed case, the others still report
+            reports.append((screen[0] + ": the screen's cases ran", False, repr(error)))
+
+    threads = [threading.Thread(target=run, args=(reports, screen)) for reports, screen in zip(held, SCREENS)]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+    for reports in held:
+        for name, ok, detail in reports:
+            report(name, ok, detail)
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
