@@ -11,7 +11,7 @@
   const RESTING = 1;
   const HELD = 3;
 
-  const BARSHOWNMS = 3000;      // the bar hides after this long without pointer movement
+  const BARSHOWNMS = 3000;      // the bar hides after this long without a pointer or the focus in it
   const LEAVEDISTANCE = 4;      // pointer movement in CSS pixels that ends full screen
   const RESIZESETTLEMS = 300;   // a new picture once the window's size has settled
   const CHUNKMS = 12;           // flat out: the length of a chunk while the page is seen
@@ -36,6 +36,7 @@
   const help = document.getElementById("help");
   const helpButton = document.getElementById("helpbutton");
   const ignoredNote = document.getElementById("ignored");
+  const pictureSeed = document.getElementById("pictureseed");
 
   let failed = false;
   let picture = null;     // the picture on the screen: its module instance and its state
@@ -283,7 +284,8 @@
     }
 
     const p = { module: module, width: size.width, height: size.height, fixed: fixed, seed: seed, driver: 0,
-                stopped: false, done: false, pendingSave: null, context: null, image: null, imageMemory: null };
+                stopped: false, done: false, pendingSave: null, context: null, image: null, imageMemory: null,
+                seedText: "" };
     canvas.width = size.width;
     canvas.height = size.height;
     p.context = canvas.width === size.width && canvas.height === size.height ? canvas.getContext("2d", { alpha: false }) : null;
@@ -305,8 +307,8 @@
       canvas.style.height = "";
     }
     pictureHash.textContent = "";
-    statusText.textContent = "seed " + text(module, module._VELMORARENDEROPTIONS()).split(" ")[1] +
-                             " \u00b7 " + size.width + "\u00d7" + size.height;
+    p.seedText = text(module, module._VELMORARENDEROPTIONS()).split(" ")[1];
+    statusText.textContent = size.width + "\u00d7" + size.height;
     showLink(p);
     bar.hidden = false;
     showBar();
@@ -327,8 +329,10 @@
   }
 
   // The link to the picture on the screen: its seed and the settings it
-  // runs with that differ from the defaults.
+  // runs with that differ from the defaults. Its label names that seed, as
+  // the seed field's names the next picture's.
   function showLink(p) {
+    pictureSeed.textContent = "This picture (seed " + p.seedText + "):";
     const query = text(p.module, p.module._VELMORAPICTUREQUERY());
     link.href = pageAddress() + (query === "" ? "" : "?" + query);
     link.textContent = link.href;
@@ -432,28 +436,63 @@
   helpButton.addEventListener("click", function () { if (helpShade.hidden) openHelp(); else closeHelp(); });
   document.getElementById("helpclose").addEventListener("click", closeHelp);
   helpShade.addEventListener("click", function (event) { if (event.target === helpShade) closeHelp(); });
-  // While it is open the focus stays in it.
+  // While it is open the focus stays in it: Tab and Shift+Tab go round its
+  // own controls, and a focus that lands outside it anyway comes back.
   document.addEventListener("focusin", function (event) {
     if (!helpShade.hidden && !help.contains(event.target)) help.focus();
   });
+  function cycleHelp(backwards) {
+    const controls = Array.from(help.querySelectorAll("button, a[href], input, select, textarea, [tabindex]"))
+      .filter(function (control) { return control.tabIndex >= 0 && !control.disabled && control.getClientRects().length > 0; });
+    if (controls.length === 0) {
+      help.focus();
+      return;
+    }
+    const at = controls.indexOf(document.activeElement);
+    const next = backwards ? (at <= 0 ? controls.length - 1 : at - 1) : (at + 1) % controls.length;
+    controls[next].focus();
+  }
   document.addEventListener("keydown", function (event) {
-    if (event.key === "Escape" && !helpShade.hidden) {
+    if (helpShade.hidden) return;
+    if (event.key === "Escape") {
       event.preventDefault();
       closeHelp();
+    } else if (event.key === "Tab") {
+      event.preventDefault();
+      cycleHelp(event.shiftKey);
     }
   });
 
-  // The bar: shown while the pointer moves, hidden a few seconds after,
-  // but not while it is pointed at, has the focus or the help is open.
+  // The bar: shown while the pointer moves, on a press or tap anywhere and
+  // when the focus enters it; hidden a few seconds after, but not while the
+  // mouse points at it, it holds a focus that the browser shows (the
+  // keyboard's, a text field's) or a choice that is open, a control is held
+  // down, or the help is open. A finger leaves :hover where it lifted, so
+  // only a mouse's counts.
   let barTimer = null;
+  let barHeld = false;
+  let lastPointer = "mouse";
+  function barInUse() {
+    return barHeld || !helpShade.hidden || (lastPointer === "mouse" && bar.matches(":hover")) ||
+           bar.querySelector(":focus-visible, select:focus") !== null;
+  }
   function showBar() {
     bar.classList.remove("hidden");
     clearTimeout(barTimer);
     barTimer = setTimeout(function () {
-      if (bar.matches(":hover") || bar.querySelector(":focus-visible") !== null || !helpShade.hidden) showBar();
+      if (barInUse()) showBar();
       else bar.classList.add("hidden");
     }, BARSHOWNMS);
   }
+  bar.addEventListener("focusin", showBar);
+  bar.addEventListener("pointerdown", function () { barHeld = true; });
+  function barReleased() {
+    if (!barHeld) return;
+    barHeld = false;
+    showBar();
+  }
+  document.addEventListener("pointerup", barReleased, true);
+  document.addEventListener("pointercancel", barReleased, true);
 
   // Full screen behaves like the saver: any key, any button or a movement
   // of the pointer beyond a few pixels leaves it.
@@ -486,8 +525,13 @@
   document.addEventListener("fullscreenchange", fullscreenChanged);
   document.addEventListener("webkitfullscreenchange", fullscreenChanged);
   document.addEventListener("keydown", function () { leaveFullscreen(); });
-  document.addEventListener("pointerdown", function () { leaveFullscreen(); });
+  document.addEventListener("pointerdown", function (event) {
+    lastPointer = event.pointerType;
+    if (fullscreenElement() === null) showBar();
+    else leaveFullscreen();
+  });
   document.addEventListener("pointermove", function (event) {
+    lastPointer = event.pointerType;
     if (fullscreenElement() === null) {
       showBar();
       return;

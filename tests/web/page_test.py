@@ -5,7 +5,9 @@
 
 PAGEFOLDER is build/web (velmora.html); it is served from a local HTTP
 server on 127.0.0.1 (a free port) and opened over file:// too. Each case
-prints PASS or FAIL; the exit code is 0 when every case passes.
+prints PASS or FAIL; the exit code is 0 when every case passes. With
+--screenshot, FILE.png is the page at 800x600 with its bar, and FILE-WxH.png
+beside it each screen of the bar's table once a press has shown the bar.
 
 - The exactness table: with seed, size, steps and speed=0 in the address the
   page puts the SHA-256 of the BMP file it saves into #picture-sha256, read
@@ -24,6 +26,14 @@ prints PASS or FAIL; the exit code is 0 when every case passes.
   at once, the speed the picture on the screen at once, seed and linger the
   next picture; the link to the picture on the screen opens the same
   picture (velmora-render's hash), and "Copy link" copies it or selects it.
+- One table over two screens (1920x1080 at a ratio of 1 with a mouse,
+  390x844 at a ratio of 3 with touch): once the bar has hidden, a press or
+  tap on the picture shows it, with every control inside the window and
+  none over another, and it hides again; Tab shows it, keyboard alone
+  changes the speed and the seed into the address and the next picture,
+  and the bar stays while the focus is in it; Tab and Shift+Tab go round
+  the open help; the seed of the picture and the seed field's are named
+  apart.
 
 Every wait is a deadline for a condition; every browser's whole process
 group is ended.
@@ -88,9 +98,15 @@ BADADDRESSES = [
 ]
 
 FAILURES = []
+# Cases that run in a thread of their own keep their reports here, to be
+# printed in the table's order once all have ended.
+HELD = threading.local()
 
 
 def report(name, ok, detail=""):
+    if getattr(HELD, "reports", None) is not None:
+        HELD.reports.append((name, ok, detail))
+        return
     print(("PASS " if ok else "FAIL ") + name + ("" if ok else ": " + detail), flush=True)
     if not ok:
         FAILURES.append(name)
@@ -264,6 +280,10 @@ class DevTools:
 
     def screenshot(self):
         return base64.b64decode(self.send("Page.captureScreenshot", format="png")["data"])
+
+    def tap(self, x, y):
+        self.send("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y}])
+        self.send("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
 
     def mouse(self, kind, x, y, button="none"):
         self.send("Input.dispatchMouseEvent", type=kind, x=x, y=y, button=button, clickCount=1 if button != "none" else 0)
@@ -492,6 +512,204 @@ def check_bar(render, base):
             page.close()
 
 
+# The screens of the bar's table: CSS width and height, device pixel ratio,
+# and touch (a phone, its pointer a finger) or a mouse.
+SCREENS = [
+    ("1920x1080 at a ratio of 1 with a mouse", 1920, 1080, 1, False),
+    ("390x844 at a ratio of 3 with touch", 390, 844, 3, True),
+]
+
+BARHIDDEN = "document.getElementById('bar').classList.contains('hidden')"
+BARSEEN = "getComputedStyle(document.getElementById('bar')).opacity === '1'"
+# The page hides the bar this long after the last pointer movement.
+BARSHOWN = 3.0
+
+# Every piece of the bar with its box in CSS pixels, and the window's size:
+# each control, and each run of words as it is drawn (a word that spills
+# out of its box lies over its neighbour all the same). The link is its
+# box, which clips its text.
+BARPIECES = """(() => {
+  const bar = document.getElementById('bar');
+  const pieces = [];
+  function add(name, r) {
+    if (r.width > 0 && r.height > 0) pieces.push([name, r.left, r.top, r.right, r.bottom]);
+  }
+  for (const e of bar.querySelectorAll('button, input, select, a')) {
+    add(e.id || e.textContent.trim(), e.getBoundingClientRect());
+  }
+  const words = document.createTreeWalker(bar, NodeFilter.SHOW_TEXT);
+  for (let t = words.nextNode(); t !== null; t = words.nextNode()) {
+    if (t.textContent.trim() === '' || t.parentElement.closest('button, a, select')) continue;
+    const range = document.createRange();
+    range.selectNodeContents(t);
+    add('"' + t.textContent.trim() + '"', range.getBoundingClientRect());
+  }
+  return [innerWidth, innerHeight, pieces];
+})()"""
+
+
+def bar_layout_faults(page):
+    """The pieces of the bar that leave the window or lie over another."""
+    width, height, pieces = page.evaluate(BARPIECES)
+    faults = []
+    for name, left, top, right, bottom in pieces:
+        if left < -0.5 or top < -0.5 or right > width + 0.5 or bottom > height + 0.5:
+            faults.append("%s at %.0f,%.0f-%.0f,%.0f leaves the %dx%d window" % (name, left, top, right, bottom,
+                                                                                 width, height))
+    for i, one in enumerate(pieces):
+        for other in pieces[i + 1:]:
+            if min(one[3], other[3]) - max(one[1], other[1]) > 0.5 and min(one[4], other[4]) - max(one[2], other[2]) > 0.5:
+                faults.append("%s lies over %s" % (one[0], other[0]))
+    return faults if pieces else ["the bar has no pieces"]
+
+
+def press_picture(page, touch):
+    """A tap, or a mouse button's press without a movement, high on the picture, away from the bar."""
+    if touch:
+        page.tap(40, 40)
+    else:
+        page.mouse("mousePressed", 40, 40, "left")
+        page.mouse("mouseReleased", 40, 40, "left")
+
+
+def bar_hides(page):
+    return bool(deadline_wait(lambda: page.evaluate(BARHIDDEN), BARSHOWN + 15))
+
+
+def tab(page, backwards=False):
+    page.send("Input.dispatchKeyEvent", type="rawKeyDown", key="Tab", code="Tab", windowsVirtualKeyCode=9,
+              modifiers=8 if backwards else 0)
+    page.send("Input.dispatchKeyEvent", type="keyUp", key="Tab", code="Tab", windowsVirtualKeyCode=9,
+              modifiers=8 if backwards else 0)
+
+
+def tab_to(page, ident, backwards=False):
+    """Tab (or Shift+Tab) until ident has the focus; False when the bar was hidden at a step or ident never came."""
+    for _ in range(20):
+        tab(page, backwards)
+        if page.evaluate(BARHIDDEN):
+            return False
+        if page.evaluate(FOCUSED) == ident:
+            return True
+    return False
+
+
+def check_bar_pressed(page, screen, touch, screenshot):
+    name = (screen + ": once hidden, a %s on the picture shows the bar, every control inside the window and none"
+            " over another, and it hides again" % ("tap" if touch else "press"))
+    if not bar_hides(page):
+        report(name, False, "the bar never hid")
+        return
+    press_picture(page, touch)
+    shown = deadline_wait(lambda: not page.evaluate(BARHIDDEN), 5)
+    faults = bar_layout_faults(page)
+    if screenshot:
+        # The bar fades in: the picture once it is whole.
+        deadline_wait(lambda: page.evaluate(BARSEEN), 2)
+        with open(screenshot, "wb") as out:
+            out.write(page.screenshot())
+    hides = bool(shown) and bar_hides(page)
+    report(name, hides and not faults, "shown %s, hides again %s; %s" % (bool(shown), hides, "; ".join(faults)))
+
+
+def check_bar_keyboard(page, screen):
+    name = (screen + ": keyboard alone, from a hidden bar: Tab shows it, the speed and the seed reach the address"
+            " and the next picture, and the bar stays while the focus is in it")
+    if not bar_hides(page):
+        report(name, False, "the bar never hid")
+        return
+    first = query_of(page.evaluate(LINK))
+    page.evaluate("document.activeElement && document.activeElement.blur()")
+    tab(page)
+    shown = deadline_wait(lambda: not page.evaluate(BARHIDDEN), 5)
+    # The speed one step up at once, into the address and the picture on
+    # the screen; the seed typed, for the address and the next picture.
+    at_speed = bool(shown) and tab_to(page, "speed")
+    key(page, "ArrowRight", "ArrowRight", 39)
+    sped = deadline_wait(lambda: page.evaluate("location.search") == "?speed=601", 5)
+    sped_link = query_of(page.evaluate(LINK))
+    at_seed = tab_to(page, "seed")
+    page.send("Input.insertText", text="42")
+    key(page, "Enter", "Enter", 13, "\r")
+    seeded = deadline_wait(lambda: page.evaluate("location.search") == "?seed=42&speed=601", 5)
+    at_new = tab_to(page, "newpicture", backwards=True)
+    key(page, "Enter", "Enter", 13, "\r")
+    nextlink = deadline_wait(lambda: (lambda q: q if q == "seed=42&speed=601" else None)(query_of(page.evaluate(LINK))), 10)
+    # Longer than the bar is shown without the focus in it.
+    time.sleep(BARSHOWN + 1)
+    stays = not page.evaluate(BARHIDDEN) and page.evaluate(FOCUSED) == "newpicture"
+    report(name, at_speed and bool(sped) and sped_link == first + "&speed=601" and at_seed and bool(seeded) and at_new
+           and bool(nextlink) and stays,
+           "shown %s, at speed %s, address %r, link %r after the speed (first %r), at seed %s, seeded %s,"
+           " at New picture %s, next link %r, stays %s" % (bool(shown), at_speed, page.evaluate("location.search"),
+                                                          sped_link, first, at_seed, bool(seeded), at_new,
+                                                          page.evaluate(LINK), stays))
+
+
+def check_help_cycle(page, screen):
+    page.evaluate("document.getElementById('helpbutton').focus()")
+    key(page, "Enter", "Enter", 13, "\r")
+    opened = deadline_wait(lambda: page.evaluate(HELPSHOWN), 5)
+    inside = "!!(document.activeElement && document.activeElement.closest('#help'))"
+    walked = []
+    for backwards in (False, False, False, True, True, True):
+        tab(page, backwards)
+        walked.append(page.evaluate(FOCUSED) if page.evaluate(inside) else "outside: %r" % page.evaluate(FOCUSED))
+    key(page, "Escape", "Escape", 27)
+    report(screen + ": Tab and Shift+Tab go round the open help",
+           bool(opened) and all(not step.startswith("outside") for step in walked) and "helpclose" in walked,
+           "opened %s, focus after each key %r" % (bool(opened), walked))
+
+
+def check_seed_labels(page, screen):
+    labels = page.evaluate("[document.getElementById('seed').labels[0].textContent.trim(),"
+                           " document.getElementById('link').parentElement.textContent.replace(/\\s+/g, ' ')]")
+    seed = urllib.parse.parse_qs(query_of(page.evaluate(LINK))).get("seed", [""])[0]
+    report(screen + ": the seed field is named for the next picture, the link beside the seed of this one",
+           "next" in labels[0].lower() and seed != "" and ("seed " + seed) in labels[1].split("http")[0],
+           "seed field %r, link's row %r, seed %r" % (labels[0], labels[1], seed))
+
+
+def check_screen(base, screenshot, screen, width, height, ratio, touch):
+    with tempfile.TemporaryDirectory() as profile:
+        page = DevTools(profile, width, height, ratio)
+        try:
+            if touch:
+                page.send("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                          deviceScaleFactor=ratio, mobile=True)
+                page.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+            page.open(base)
+            deadline_wait(lambda: query_of(page.evaluate(LINK)), 30)
+            shot = None if screenshot is None else re.sub(r"(\.png)?$", "-%dx%d.png" % (width, height), screenshot, 1)
+            check_seed_labels(page, screen)
+            check_bar_pressed(page, screen, touch, shot)
+            check_bar_keyboard(page, screen)
+            check_help_cycle(page, screen)
+        finally:
+            page.close()
+
+
+def check_screens(base, screenshot):
+    """The screens at once, each in its own browser, since most of their time is the bar's waits."""
+    held = [[] for _ in SCREENS]
+
+    def run(reports, screen):
+        HELD.reports = reports
+        try:
+            check_screen(base, screenshot, *screen)
+        except Exception as error:  # a browser that fails is one failed case, the others still report
+            reports.append((screen[0] + ": the screen's cases ran", False, repr(error)))
+
+    threads = [threading.Thread(target=run, args=(reports, screen)) for reports, screen in zip(held, SCREENS)]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+    for reports in held:
+        for name, ok, detail in reports:
+            report(name, ok, detail)
+
+
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, *args):
         pass
@@ -519,6 +737,7 @@ def main(argv):
         check_tagged(render, base)
         check_real_time(render, base, screenshot)
         check_bar(render, base)
+        check_screens(base, screenshot)
     finally:
         server.shutdown()
     print("%d failed" % len(FAILURES) if FAILURES else "all passed")
