@@ -162,13 +162,34 @@ def html_text(text):
 
 
 @functools.lru_cache(maxsize=None)
-def rendered_sha256(render, seed, size, steps):
+def rendered_bmp(render, seed, size, steps):
     with tempfile.TemporaryDirectory() as folder:
         out = os.path.join(folder, "picture.bmp")
         subprocess.run([render, "--seed", seed, "--size", size, "--steps", str(steps), "--out", out],
                        check=True, stdout=subprocess.DEVNULL)
         with open(out, "rb") as bmp:
-            return hashlib.sha256(bmp.read()).hexdigest()
+            return bmp.read()
+
+
+def rendered_sha256(render, seed, size, steps):
+    return hashlib.sha256(rendered_bmp(render, seed, size, steps)).hexdigest()
+
+
+def rendered_look(render, seed, size, steps):
+    """What CANVASLOOK gives for velmora-render's picture: its top-down
+    32-bit words 0xAARRGGBB (bytes B, G, R, A) as the canvas's red, green
+    and blue."""
+    bmp = rendered_bmp(render, seed, size, steps)
+    offset = int.from_bytes(bmp[10:14], "little")
+    width = int.from_bytes(bmp[18:22], "little", signed=True)
+    height = -int.from_bytes(bmp[22:26], "little", signed=True)
+    hash, inked = 0, 0
+    for i in range(offset, offset + width * height * 4, 4):
+        blue, green, red = bmp[i], bmp[i + 1], bmp[i + 2]
+        if red != 255 or green != 255 or blue != 255:
+            inked += 1
+        hash = (hash * 31 + red + 7 * green + 13 * blue) & 0xFFFFFFFF
+    return {"width": width, "height": height, "inked": inked, "hash": hash - (1 << 32) if hash >= 1 << 31 else hash}
 
 
 def address(base, **parameters):
@@ -346,6 +367,13 @@ def check_real_time(render, base, screenshot):
             wanted = rendered_sha256(render, seed, size, steps)
             report("paced at the default speed: seed 5, 320x240, 6000 steps", got == wanted,
                    "page %r, velmora-render %s" % (got, wanted))
+            # What the canvas shows, not only what the module holds: every
+            # pixel's red, green and blue as velmora-render's, so a fault in
+            # the copy onto the canvas shows.
+            wanted = rendered_look(render, seed, size, steps)
+            shown = deadline_wait(lambda: page.evaluate(CANVASLOOK) == wanted, 10)
+            report("paced: the canvas shows velmora-render's picture pixel for pixel", bool(shown),
+                   "canvas %r, velmora-render %r" % (page.evaluate(CANVASLOOK), wanted))
         finally:
             page.close()
     # Full screen at a scale of 1, where the headless screen and the window
