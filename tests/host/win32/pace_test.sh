@@ -124,7 +124,7 @@ lingers() {
 # unpaced NAME: the picture at rest, a canvas of some cycle, is gone within
 # seconds: Linger is not taken.
 unpaced() {
-  pass "$1: the unpaced saver rests on the canvas of seed $RESTSEED after $RESTCYCLES cycle(s)"
+  pass "$1: the screen rests on the canvas of seed $RESTSEED after $RESTCYCLES cycle(s)"
   LOOKFAILURES=0
   if wait_for 20 eval 'look "$WORK/later.rgb" "$BYTES" && ! cmp -s "$WORK/later.rgb" "$WORK/rest.rgb"'; then
     pass "$1: the rest ends within seconds, Linger=60 not taken"
