@@ -136,9 +136,10 @@ set_registry_value() {
   return 1
 }
 
-# keep_file FILE NAME: FILE (a screenshot, a trace) kept beside the test, in its working
-# folder, as NAME: whole or not at all, so that two runs side by side leave
-# one whole file. Everything else a test writes stays in TESTWORK.
+# keep_file FILE NAME: FILE (a screenshot, a trace) kept beside the test,
+# in its working folder, as NAME: whole or not at all, so that two runs side
+# by side leave one whole file. Everything else a test writes stays in
+# TESTWORK.
 keep_file() {
   [ -f "$1" ] && cp "$1" "$PWD/.$2.$$" && mv -f "$PWD/.$2.$$" "$PWD/$2"
 }
@@ -238,8 +239,12 @@ wait_for_rest_canvas() {
   done
   [ ! -f "$REST" ] || convert -size "$SCREEN" -depth 8 "rgb:$REST" "$WORK/rest.png"
   [ -z "$RESTERROR" ] || return 1
-  RESTERROR="in $STILLS still screens the area never showed the canvas of a seed from ${BEFORE%.*} to ${AFTER:-?}"
-  RESTERROR="$RESTERROR after 1 to $MOSTCYCLES cycle(s)$(failed_looks)"
+  if [ "$STILLS" -eq 0 ]; then
+    RESTERROR="the screen never stood still while the saver ran$(failed_looks)"
+  else
+    RESTERROR="in $STILLS still screens the area never showed the canvas of a seed from ${BEFORE%.*} to $AFTER"
+    RESTERROR="$RESTERROR after 1 to $MOSTCYCLES cycle(s)$(failed_looks)"
+  fi
   return 1
 }
 
