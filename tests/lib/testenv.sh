@@ -139,8 +139,9 @@ find_window() {
 
 # shoot ARGS: import, like xdotool, never left hanging on a server that
 # does not answer it: a look that takes too long is a failed look, and the
-# caller's wait by deadline looks again.
-shoot() { timeout 20 import "$@" 2>/dev/null; }
+# caller's wait by deadline looks again. What import said of a failed look
+# is left in $TESTWORK/shoot.err.
+shoot() { timeout 20 import "$@" 2>"$TESTWORK/shoot.err"; }
 
 # screenshot WINDOW FILE: the window (root: the whole screen) into FILE, in
 # the format its name says (shot.png, rgb:shot.rgb), 8 bits a channel.

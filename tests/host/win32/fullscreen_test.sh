@@ -3,12 +3,13 @@
 . "$(dirname "$0")/winetest.sh"
 SCR=$1 PROBE=$2 RENDER=$3 SECONDSPROBE=$4
 need_environment
-WORK=$PWD/fullscreen-test
-rm -rf "$WORK"
-mkdir -p "$WORK"
+WORK=$TESTWORK
 at_end 'xdo mouseup 1; xdo mouseup 2; xdo mouseup 3; xdo keyup Alt_L'
+# The relay trace's list of calls is set for one run only: a test that
+# ends before that run is over takes it out of the shared prefix.
 DEBUGKEY='HKCU\Software\Wine\Debug'
-at_end 'wine reg delete "$DEBUGKEY" /v RelayInclude /f >/dev/null 2>&1'
+RELAYSET=0
+at_end '[ "$RELAYSET" = 0 ] || set_registry_value "$DEBUGKEY" RelayInclude absent'
 SCRW=$(windows_path "$(readlink -f "$SCR")")
 
 # Fractions of the still screen: pure black and clearly coloured.
@@ -25,11 +26,11 @@ check_picture() {
   local SIZE BLACK COLOURED
   SIZE=$(root_size)
   if ! wait_for_rest_canvas "$SIZE+0+0" "$SIZE" 120; then
-    [ -f "$WORK/rest.png" ] && cp "$WORK/rest.png" "$PWD/fullscreen-failed.png"
+    keep_file "$WORK/rest.png" fullscreen-failed.png
     fail "$1: the screen at rest: $RESTERROR"
     return
   fi
-  cp "$WORK/rest.png" "$PWD/fullscreen-screenshot.png"
+  keep_file "$WORK/rest.png" fullscreen-screenshot.png
   BLACK=$(fraction_black "$WORK/rest.png") COLOURED=$(fraction_coloured "$WORK/rest.png")
   if [ "$RESTFLIPPED" = -1 ]; then
     fail "$1: the screen at rest shows the canvas of seed $RESTSEED upside down"
@@ -94,8 +95,8 @@ for CASE in "${CASES[@]}"; do
   # The picture, in the first case, is looked at from the saver's start.
   [ "$CASE" != "${CASES[0]}" ] || read_saver_clock || fail "the saver's clock: secondsprobe printed none in 30 s"
   if [ "$CASE" = "$TRACED" ]; then
-    wine reg add "$DEBUGKEY" /v RelayInclude /t REG_SZ \
-      /d 'user32.SetCursor;user32.CreateWindowExA;gdi32.StretchDIBits;user32.SetTimer' /f >/dev/null 2>&1
+    RELAYSET=-1
+    set_registry_value "$DEBUGKEY" RelayInclude REG_SZ 'user32.SetCursor;user32.CreateWindowExA;gdi32.StretchDIBits;user32.SetTimer'
     # shellcheck disable=SC2086
     WINEDEBUG=+relay,+class,+timestamp RUNERRORS=$WORK/trace.log start_saver_run "$PROBE" 240 "$SCR" $ARGS
   else
@@ -121,7 +122,7 @@ for CASE in "${CASES[@]}"; do
   expect_run_exit_zero "$NAME, ended by $ENDING" 10
   xdo mouseup 1; xdo mouseup 2; xdo mouseup 3; xdo keyup Alt_L
   if [ "$CASE" = "$TRACED" ]; then
-    wine reg delete "$DEBUGKEY" /v RelayInclude /f >/dev/null 2>&1
+    set_registry_value "$DEBUGKEY" RelayInclude absent && RELAYSET=0
     check_trace "$NAME" "$WORK/trace.log"
   fi
 done
@@ -191,5 +192,4 @@ else
 fi
 echo "$OUTPUT" | grep -v '^probe result' | sed 's/^/     /'
 
-rm -rf "$WORK"
 finish

@@ -4,16 +4,14 @@
 # same seed, size and number of steps. The saver seeds its generator with
 # the whole seconds of its clock at start; secondsprobe reads the same clock
 # before the start and once the screen stands still, which brackets the seed.
-# The looks start with the saver, so that a slow start of the looks cannot
-# miss the rest: the first cycle's canvas or the second's is accepted.
+# The looks start with the saver, and the canvas after any of the first
+# cycles is accepted, so that a slow start of the looks cannot miss the rest.
 # Usage: picture_test.sh VELMORA_SCR VELMORA_RENDER SECONDSPROBE SAVERPROBE
 . "$(dirname "$0")/winetest.sh"
 SCR=$1 RENDER=$2 SECONDSPROBE=$3 PROBE=$4
 need_environment
 
-WORK=$PWD/picture-test
-rm -rf "$WORK"
-mkdir -p "$WORK"
+WORK=$TESTWORK
 SIZE=$(root_size)
 
 xdo mousemove --sync 512 384
@@ -22,7 +20,7 @@ start_saver_run "$PROBE" 600 "$SCR" /s
 # The deadline is more than two whole cycles on a loaded machine.
 if ! wait_for_rest_canvas "$SIZE+0+0" "$SIZE" 180; then
   fail "the screen at rest: $RESTERROR"
-  [ -f "$WORK/rest.png" ] && cp "$WORK/rest.png" "$PWD/picture-test-rest.png"
+  keep_file "$WORK/rest.png" picture-test-rest.png
 elif [ "$RESTFLIPPED" = -1 ]; then
   fail "the screen shows the canvas of seed $RESTSEED upside down"
 else
@@ -32,5 +30,4 @@ fi
 XWINDOW=$(find_window SCREENSAVER 30) || fail "no saver window"
 xdo windowfocus --sync "$XWINDOW" key space
 expect_run_exit_zero "closed by a key" 10
-rm -rf "$WORK"
 finish

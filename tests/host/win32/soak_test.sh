@@ -7,7 +7,16 @@ SCR=$1 PROBE=$2 CYCLES=${3:-8}
 TOLERANCEKB=1024
 need_environment
 
-screen_hash() { screenshot root rgb:- | md5sum | cut -d' ' -f1; }
+# The screen's hash. A failed look (see look) is written down with its
+# reason and hashes as a change, never as a screen standing still.
+screen_hash() {
+  if look "$TESTWORK/soak.rgb"; then
+    md5sum <"$TESTWORK/soak.rgb" | cut -d' ' -f1
+  else
+    echo "$LOOKERROR" >>"$TESTWORK/failedlooks"
+    echo "failed look at $(now_ms) ms"
+  fi
+}
 
 xdo mousemove --sync 512 384
 start_saver_run "$PROBE" 900 "$SCR" /s
@@ -20,6 +29,8 @@ SCRPID=$(saver_run_pid 15) || fail "no process of the saver"
 # machine.
 watch_cycles "$CYCLES" 500 "$SCRPID" screen_hash saver_running
 check_cycles "$CYCLES" "$TOLERANCEKB"
+[ ! -s "$TESTWORK/failedlooks" ] ||
+  echo "     $(wc -l <"$TESTWORK/failedlooks") look(s) failed, the last: $(tail -n 1 "$TESTWORK/failedlooks")"
 
 xdo windowfocus --sync "$XWINDOW" key space
 expect_run_exit_zero "closed by a key after $REST cycles" 10

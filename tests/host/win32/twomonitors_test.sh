@@ -39,8 +39,10 @@ at_least() { awk -v V="$1" -v L="$2" 'BEGIN { exit !(V >= L) }'; }
 # other monitor.
 wait_for_document() {
   local DEADLINE=$(( $(now_ms) + $2 * 1000 )) WHITE=0
+  LOOKFAILURES=0
   while [ "$(now_ms)" -lt "$DEADLINE" ]; do
-    if screenshot root "$WORK/document.png"; then
+    if look "$WORK/document.rgb"; then
+      convert -size "$(root_size)" -depth 8 "rgb:$WORK/document.rgb" "$WORK/document.png"
       WHITE=$(fraction_white "$WORK/document.png" "$OTHERAREA")
       if at_least "$WHITE" 1; then
         pass "$1: the white document covers the other monitor before the saver starts"
@@ -49,7 +51,7 @@ wait_for_document() {
     fi
     sleep 0.1
   done
-  fail "$1: the document does not show on the other monitor (white $WHITE)"
+  fail "$1: the document does not show on the other monitor (white $WHITE)$(failed_looks)"
   return 1
 }
 
@@ -59,11 +61,11 @@ wait_for_document() {
 check_picture() {
   local NAME=$1 LIT
   if ! wait_for_rest_canvas "$PRIMARYAREA" "${PW}x${PH}" "$2"; then
-    [ -f "$WORK/rest.png" ] && cp "$WORK/rest.png" "$PWD/twomonitors-$ARRANGEMENTNAME-failed.png"
+    keep_file "$WORK/rest.png" "twomonitors-$ARRANGEMENTNAME-failed.png"
     fail "$NAME: $RESTERROR"
     return
   fi
-  cp "$WORK/rest.png" "$PWD/twomonitors-$ARRANGEMENTNAME.png"
+  keep_file "$WORK/rest.png" "twomonitors-$ARRANGEMENTNAME.png"
   if [ "$RESTFLIPPED" = -1 ]; then
     fail "$NAME: at rest the primary shows the canvas of seed $RESTSEED upside down"
     return
@@ -83,8 +85,8 @@ HOSTDISPLAY=:$DISPLAYNUMBER
 # The fresh prefix, told to read the monitors from Xinerama. The relay
 # trace is set up once and takes effect only where WINEDEBUG asks for it.
 DISPLAY=$HOSTDISPLAY make_wine_prefix
-DISPLAY=$HOSTDISPLAY wine reg add 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /t REG_SZ /d N /f >/dev/null 2>&1
-DISPLAY=$HOSTDISPLAY wine reg add 'HKCU\Software\Wine\Debug' /v RelayInclude /t REG_SZ /d gdi32.StretchDIBits /f >/dev/null 2>&1
+DISPLAY=$HOSTDISPLAY set_registry_value 'HKCU\Software\Wine\X11 Driver' UseXRandR REG_SZ N
+DISPLAY=$HOSTDISPLAY set_registry_value 'HKCU\Software\Wine\Debug' RelayInclude REG_SZ gdi32.StretchDIBits
 end_wine_prefix
 
 SCRW=$(windows_path "$(readlink -f "$SCR")")

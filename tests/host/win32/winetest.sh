@@ -38,27 +38,110 @@ stop_saver() {
   SAVERPID=""
 }
 
+# look FILE [BYTES]: the whole screen into FILE as 8-bit RGB rows. A look
+# that fails (import ends with an error or is ended after its 20 s, or the
+# file is missing or, with BYTES, of another size) returns 1, adds one to
+# LOOKFAILURES and says why in LOOKERROR, so that a check that saw nothing
+# can tell why (see failed_looks).
+LOOKFAILURES=0
+LOOKERROR=""
+look() {
+  local CODE=0 HAS
+  screenshot root "rgb:$1" || CODE=$?
+  if [ "$CODE" -eq 124 ]; then
+    LOOKERROR="import did not finish in 20 s"
+  elif [ "$CODE" -ne 0 ]; then
+    LOOKERROR="import ended with $CODE: $(tr '\n' ' ' <"$TESTWORK/shoot.err" 2>/dev/null | head -c 300)"
+  elif ! HAS=$(stat -c %s "$1" 2>/dev/null); then
+    LOOKERROR="import left no file $1"
+  elif [ -n "${2:-}" ] && [ "$HAS" != "$2" ]; then
+    LOOKERROR="import wrote $HAS bytes, not the screen's $2"
+  else
+    return 0
+  fi
+  LOOKFAILURES=$((LOOKFAILURES + 1))
+  return 1
+}
+
+# The looks that failed since LOOKFAILURES was last set to 0, for a message:
+# nothing when none did.
+failed_looks() {
+  [ "$LOOKFAILURES" -eq 0 ] || printf '; %s look(s) failed, the last: %s' "$LOOKFAILURES" "$LOOKERROR"
+}
+
+# The bytes of a look at the whole screen (see look).
+screen_bytes() { echo $(( $(root_size | tr x '*') * 3 )); }
+
 # Waits up to $3 seconds, while the saver runs, for the screen to change and
 # then stand still for $2 ms; the still screen (8-bit RGB, row by row) is
 # left in the file $1. A screen that has not changed since the first look
-# does not count: the saver may not have painted yet.
+# does not count: the saver may not have painted yet. A failed look is
+# counted (see look) and the looking goes on.
 wait_for_still_screen() {
   local OUT=$1 STILLMS=$2 DEADLINE=$(( $(now_ms) + $3 * 1000 ))
-  local PREVIOUS="" HASH NOW STILLSINCE=0 CHANGES=0
+  local PREVIOUS="" HASH NOW STILLSINCE=0 CHANGES=0 BYTES
+  BYTES=$(screen_bytes)
   while [ "$(now_ms)" -lt "$DEADLINE" ] && saver_running; do
     NOW=$(now_ms)
-    screenshot root "rgb:$OUT.look" || continue
-    HASH=$(md5sum < "$OUT.look")
-    if [ "$HASH" != "$PREVIOUS" ]; then
-      PREVIOUS=$HASH STILLSINCE=$NOW CHANGES=$((CHANGES + 1))
-    elif [ "$CHANGES" -ge 2 ] && [ $((NOW - STILLSINCE)) -ge "$STILLMS" ]; then
-      mv "$OUT.look" "$OUT"
-      return 0
+    if look "$OUT.look" "$BYTES"; then
+      HASH=$(md5sum < "$OUT.look")
+      if [ "$HASH" != "$PREVIOUS" ]; then
+        PREVIOUS=$HASH STILLSINCE=$NOW CHANGES=$((CHANGES + 1))
+      elif [ "$CHANGES" -ge 2 ] && [ $((NOW - STILLSINCE)) -ge "$STILLMS" ]; then
+        mv "$OUT.look" "$OUT"
+        return 0
+      fi
     fi
     sleep 0.05
   done
   rm -f "$OUT.look"
   return 1
+}
+
+# The value $2 of the registry key $1 as reg query lists it, "TYPE DATA"
+# (a REG_DWORD in hexadecimal, such as 0x258), or "absent" when the key is
+# listed without it; nothing when the query listed no key at all (the key
+# does not exist, or Wine did not run reg).
+registry_value() {
+  wine reg query "$1" 2>/dev/null | tr -d '\r' | awk -F '    ' -v NAME="$2" '
+    /^HKEY_/ && !KEY { KEY = 1; next }
+    KEY && $1 == "" && $2 == NAME && !FOUND { FOUND = $3 " " $4 }
+    END { if (KEY) print (FOUND == "" ? "absent" : FOUND) }'
+}
+
+# set_registry_value KEY NAME TYPE DATA, or KEY NAME absent: the value of
+# the key written with reg add (or deleted with reg delete) and read back
+# with reg query, again until the reading shows it, for up to 60 seconds.
+# What reg did is judged by the reading, never by the Wine process's exit
+# status (see start_saver_run). A value to delete needs its key to exist.
+# A REG_BINARY's DATA is given in capitals, as reg query shows it. On
+# failure the check fails with the last reading and the return is 1.
+set_registry_value() {
+  local KEY=$1 NAME=$2 TYPE=$3 DATA=${4:-} WANT READ="" DEADLINE=$(( $(now_ms) + 60000 ))
+  case "$TYPE" in
+    absent) WANT=absent ;;
+    REG_DWORD) WANT="REG_DWORD $(printf '0x%x' "$DATA")" ;;
+    *) WANT="$TYPE $DATA" ;;
+  esac
+  while [ "$(now_ms)" -lt "$DEADLINE" ]; do
+    if [ "$TYPE" = absent ]; then
+      wine reg delete "$KEY" /v "$NAME" /f >/dev/null 2>&1
+    else
+      wine reg add "$KEY" /v "$NAME" /t "$TYPE" /d "$DATA" /f >/dev/null 2>&1
+    fi
+    READ=$(registry_value "$KEY" "$NAME")
+    [ "$READ" != "$WANT" ] || return 0
+  done
+  fail "the registry: $KEY $NAME reads [${READ:-no key}], not [$WANT], 60 s after it was set"
+  return 1
+}
+
+# keep_file FILE NAME: FILE (a screenshot, a trace) kept beside the test,
+# in its working folder, as NAME: whole or not at all, so that two runs side
+# by side leave one whole file. Everything else a test writes stays in
+# TESTWORK.
+keep_file() {
+  [ -f "$1" ] && cp "$1" "$PWD/.$2.$$" && mv -f "$PWD/.$2.$$" "$PWD/$2"
 }
 
 # The size WxH of the X screen.
@@ -69,19 +152,23 @@ CYCLESTEPS=1000001
 
 # The canvas that velmora-render ($RENDER, run through saverprobe $PROBE for
 # its exit code) draws for seed $1 at size $2 after $3 whole cycles, as 8-bit
-# RGB rows in the file printed with .rgb after it, and the same rows in the
+# RGB rows in the file CANVAS with .rgb after it, and the same rows in the
 # opposite order in the one with .flipped.rgb; made once in $WORK, kept for
-# later looks.
+# later looks. A run that printed no exit code (a Wine start that fails
+# under load) is followed by another, for up to 60 seconds; otherwise the
+# return is 1 and RENDERERROR says why.
 rendered_canvas() {
-  local OUT=$WORK/canvas-$1-$2-$3 CODE
+  local OUT=$WORK/canvas-$1-$2-$3 CODE=unknown DEADLINE=$(( $(now_ms) + 60000 ))
+  CANVAS=$OUT RENDERERROR=""
   if [ ! -f "$OUT.flipped.rgb" ]; then
-    CODE=$(exit_code_of "$PROBE" 600 "$RENDER" --seed "$1" --size "$2" --steps $(( $3 * CYCLESTEPS )) \
-      --out "$(windows_path "$OUT.bmp")" 2>/dev/null)
-    [ "$CODE" = 0 ] || return 1
-    convert "$OUT.bmp" -depth 8 "rgb:$OUT.rgb" || return 1
-    convert "$OUT.bmp" -flip -depth 8 "rgb:$OUT.flipped.rgb" || return 1
+    while [ "$CODE" = unknown ] && [ "$(now_ms)" -lt "$DEADLINE" ]; do
+      CODE=$(exit_code_of "$PROBE" 600 "$RENDER" --seed "$1" --size "$2" --steps $(( $3 * CYCLESTEPS )) \
+        --out "$(windows_path "$OUT.bmp")" 2>/dev/null)
+    done
+    [ "$CODE" = 0 ] || { RENDERERROR="exit code $CODE"; return 1; }
+    convert "$OUT.bmp" -depth 8 -write "rgb:$OUT.rgb" -flip "rgb:$OUT.flipped.rgb" ||
+      { RENDERERROR="convert could not read $OUT.bmp"; return 1; }
   fi
-  echo "$OUT"
 }
 
 # The saver's clock, read with secondsprobe ($SECONDSPROBE) before
@@ -114,34 +201,50 @@ read_saver_clock() {
 # of margin for the roundings and the two clocks' rates. From the saver's
 # start, up to $3 seconds while it runs, still screens are looked at until
 # the area $1 (WxH+X+Y) of one is the canvas of size $2 of a seed in that
-# range after one cycle (or two, should the looks have missed the first
-# rest), pixel for pixel, or that canvas upside down. On a match RESTSEED
-# and RESTCYCLES name the canvas and RESTFLIPPED is -1 when it was upside
-# down, 0 when not; otherwise the return is 1 and RESTERROR says why.
-# $WORK/rest.png is the last still screen, whole.
+# range after some whole cycles, pixel for pixel, or that canvas upside
+# down. A screen still for a quarter of a second counts, so that a rest is
+# seen even when each look takes most of a second. Should the looks miss
+# the first rests, later ones count too: up to RESTCYCLESLOOKED cycles, and
+# never more than the rests of two seconds that fit in the time since the
+# start. On a match RESTSEED and RESTCYCLES name the canvas and RESTFLIPPED
+# is -1 when it was upside down, 0 when not; otherwise the return is 1 and
+# RESTERROR says why. $WORK/rest.png is the last still screen, whole.
+RESTCYCLESLOOKED=4
 wait_for_rest_canvas() {
-  local AREA=$1 SIZE=$2 DEADLINE=$(( $(now_ms) + $3 * 1000 )) REST=$WORK/rest.rgb AFTER="" STILLS=0 CANVAS
-  RESTSEED="" RESTCYCLES="" RESTFLIPPED=0 RESTERROR=""
-  rm -f "$WORK/rest.png"
+  local AREA=$1 SIZE=$2 DEADLINE=$(( $(now_ms) + $3 * 1000 )) REST=$WORK/rest.rgb AFTER="" STILLS=0
+  local SCREEN CYCLES MOSTCYCLES=0
+  RESTSEED="" RESTCYCLES="" RESTFLIPPED=0 RESTERROR="" LOOKFAILURES=0 LOOKERROR=""
+  rm -f "$WORK/rest.png" "$REST"
   [ -n "${BEFORE:-}" ] || { RESTERROR="no reading of the saver's clock before its start"; return 1; }
+  SCREEN=$(root_size)
   while [ "$(now_ms)" -lt "$DEADLINE" ] &&
-    wait_for_still_screen "$REST" 1000 $(( (DEADLINE - $(now_ms) + 999) / 1000 )); do
+    wait_for_still_screen "$REST" 250 $(( (DEADLINE - $(now_ms) + 999) / 1000 )); do
     STILLS=$((STILLS + 1))
     [ -n "$AFTER" ] || AFTER=$(( ${BEFORE%.*} + ($(now_ms) - BEFOREMS) / 1000 + 2 ))
-    convert -size "$(root_size)" -depth 8 "rgb:$REST" "$WORK/rest.png"
-    convert "$WORK/rest.png" -crop "$AREA" +repage -depth 8 "rgb:$WORK/rest-area.rgb"
-    for RESTCYCLES in 1 2; do
+    CYCLES=$(( ($(now_ms) - BEFOREMS) / 2000 + 1 ))
+    [ "$CYCLES" -le "$RESTCYCLESLOOKED" ] || CYCLES=$RESTCYCLESLOOKED
+    [ "$CYCLES" -le "$MOSTCYCLES" ] || MOSTCYCLES=$CYCLES
+    convert -size "$SCREEN" -depth 8 "rgb:$REST" -crop "$AREA" +repage -depth 8 "rgb:$WORK/rest-area.rgb"
+    for RESTCYCLES in $(seq 1 "$CYCLES"); do
       for RESTSEED in $(seq "${BEFORE%.*}" "${AFTER%.*}"); do
-        CANVAS=$(rendered_canvas "$RESTSEED" "$SIZE" "$RESTCYCLES") ||
-          { RESTERROR="velmora-render failed for seed $RESTSEED"; return 1; }
-        cmp -s "$WORK/rest-area.rgb" "$CANVAS.rgb" && return 0
-        cmp -s "$WORK/rest-area.rgb" "$CANVAS.flipped.rgb" && { RESTFLIPPED=-1; return 0; }
+        rendered_canvas "$RESTSEED" "$SIZE" "$RESTCYCLES" ||
+          { RESTERROR="velmora-render failed for seed $RESTSEED: $RENDERERROR"; break 3; }
+        if cmp -s "$WORK/rest-area.rgb" "$CANVAS.rgb" ||
+          { cmp -s "$WORK/rest-area.rgb" "$CANVAS.flipped.rgb" && RESTFLIPPED=-1; }; then
+          convert -size "$SCREEN" -depth 8 "rgb:$REST" "$WORK/rest.png"
+          return 0
+        fi
       done
     done
   done
-  AFTER=${AFTER:-?}
-  RESTERROR="in $STILLS still screens the area never showed the canvas of a seed from ${BEFORE%.*} to ${AFTER%.*}"
-  RESTERROR="$RESTERROR after one or two cycles"
+  [ ! -f "$REST" ] || convert -size "$SCREEN" -depth 8 "rgb:$REST" "$WORK/rest.png"
+  [ -z "$RESTERROR" ] || return 1
+  if [ "$STILLS" -eq 0 ]; then
+    RESTERROR="the screen never stood still while the saver ran$(failed_looks)"
+  else
+    RESTERROR="in $STILLS still screens the area never showed the canvas of a seed from ${BEFORE%.*} to $AFTER"
+    RESTERROR="$RESTERROR after 1 to $MOSTCYCLES cycle(s)$(failed_looks)"
+  fi
   return 1
 }
 
