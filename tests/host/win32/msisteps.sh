@@ -37,19 +37,29 @@ reg_key_exists() { wine reg query "$1" >/dev/null 2>&1; }
 table_key() { case "$1" in D) echo "$DESKTOP" ;; P) echo "$PACEKEY" ;; esac; }
 
 # set_values "K:NAME=TYPE DATA;K:NAME=;...": writes each value, or deletes
-# it where nothing follows the "=".
+# it where nothing follows the "=", and reads it back, again until the
+# reading shows it, for up to 60 seconds: what reg did is judged by the
+# reading, never by the Wine process's exit status.
 set_values() {
-  local ITEM KEY NAME DATA
+  local ITEM KEY NAME DATA WANT READ DEADLINE
   IFS=';' read -ra ITEMS <<<"$1"
   for ITEM in "${ITEMS[@]}"; do
     [ -n "$ITEM" ] || continue
     KEY=$(table_key "${ITEM%%:*}") ITEM=${ITEM#*:} NAME=${ITEM%%=*} DATA=${ITEM#*=}
-    if [ -z "$DATA" ]; then
-      wine reg delete "$KEY" /v "$NAME" /f >/dev/null 2>&1
-    else
-      wine reg add "$KEY" /v "$NAME" /t "${DATA%% *}" /d "${DATA#* }" /f >/dev/null 2>&1 ||
-        fail "could not set $KEY $NAME to $DATA"
-    fi
+    WANT=$DATA
+    [ "${DATA%% *}" != REG_DWORD ] || WANT="REG_DWORD $(printf '0x%x' "${DATA#* }")"
+    DEADLINE=$(( $(now_ms) + 60000 ))
+    while :; do
+      if [ -z "$DATA" ]; then
+        wine reg delete "$KEY" /v "$NAME" /f >/dev/null 2>&1
+      else
+        wine reg add "$KEY" /v "$NAME" /t "${DATA%% *}" /d "${DATA#* }" /f >/dev/null 2>&1
+      fi
+      READ=$(reg_value "$KEY" "$NAME")
+      [ "$READ" != "$WANT" ] || break
+      [ "$(now_ms)" -lt "$DEADLINE" ] ||
+        { fail "could not set $KEY $NAME to [$DATA]: it reads [$READ] after 60 s"; break; }
+    done
   done
 }
 

@@ -10,17 +10,13 @@
 SCR=$1 PROBE=$2 RENDER=$3 SECONDSPROBE=$4
 need_environment
 
-WORK=$PWD/repaint-test
-rm -rf "$WORK"
-mkdir -p "$WORK"
-at_end 'rm -rf "$WORK"'
+WORK=$TESTWORK
 make_wine_prefix "$TESTWORK/prefix"
 SIZE=$(root_size)
+BYTES=$(screen_bytes)
 PACEKEY='HKCU\Software\Velmora'
-for VALUE in Speed=20000 Linger=60; do
-  wine reg add "$PACEKEY" /v "${VALUE%%=*}" /t REG_DWORD /d "${VALUE#*=}" /f >/dev/null 2>&1 ||
-    fail "reg add $PACEKEY $VALUE"
-done
+set_registry_value "$PACEKEY" Speed REG_DWORD 20000
+set_registry_value "$PACEKEY" Linger REG_DWORD 60
 
 xdo mousemove --sync 512 384
 read_saver_clock || fail "the saver's clock: secondsprobe printed none in 30 s"
@@ -38,16 +34,17 @@ else
   if ! timeout 20 xrefresh; then
     fail "xrefresh did not run"
   else
-    LOOKS=0 DIFFERENT=0 SINCE=$(now_ms)
-    while saver_running && { [ $(( $(now_ms) - SINCE )) -lt 2000 ] || [ "$LOOKS" -lt 3 ]; }; do
-      screenshot root "rgb:$WORK/repainted.rgb" || continue
+    LOOKS=0 DIFFERENT=0 SINCE=$(now_ms) DEADLINE=$(( $(now_ms) + 60000 )) LOOKFAILURES=0
+    while saver_running && [ "$(now_ms)" -lt "$DEADLINE" ] &&
+      { [ $(( $(now_ms) - SINCE )) -lt 2000 ] || [ "$LOOKS" -lt 3 ]; }; do
+      look "$WORK/repainted.rgb" "$BYTES" || continue
       LOOKS=$((LOOKS + 1))
       cmp -s "$WORK/repainted.rgb" "$WORK/rested.rgb" || DIFFERENT=$((DIFFERENT + 1))
     done
     if [ "$LOOKS" -ge 3 ] && [ "$DIFFERENT" -eq 0 ]; then
       pass "a whole repaint forced from outside leaves the rested screen byte for byte as it was ($LOOKS looks)"
     else
-      fail "after a whole repaint forced from outside $DIFFERENT of $LOOKS looks differ from the rested screen"
+      fail "after a whole repaint forced from outside $DIFFERENT of $LOOKS looks differ from the rested screen$(failed_looks)"
     fi
   fi
 fi

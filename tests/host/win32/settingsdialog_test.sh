@@ -88,7 +88,10 @@ saver_after_ok() {
     cp "$WORK/rest.rgb" "$WORK/rested.rgb"
     RESTEDAT=$(now_ms)
     wait_for 30 eval '[ $(( $(now_ms) - RESTEDAT )) -ge 4000 ]'
-    if screenshot root "rgb:$WORK/later.rgb" && cmp -s "$WORK/later.rgb" "$WORK/rested.rgb"; then
+    LOOKFAILURES=0
+    if ! wait_for 20 look "$WORK/later.rgb" "$(screen_bytes)"; then
+      fail "$NAME: no look at the screen 4 s later$(failed_looks)"
+    elif cmp -s "$WORK/later.rgb" "$WORK/rested.rgb"; then
       pass "$NAME: the picture still rests 4 s later"
     else
       fail "$NAME: the picture no longer rests 4 s later"
@@ -104,10 +107,11 @@ saver_after_ok() {
     fail "$NAME: the screen at rest: $RESTERROR"
   else
     cp "$WORK/rest.rgb" "$WORK/rested.rgb"
-    if wait_for 20 eval 'screenshot root "rgb:$WORK/later.rgb" && ! cmp -s "$WORK/later.rgb" "$WORK/rested.rgb"'; then
+    LOOKFAILURES=0
+    if wait_for 20 eval 'look "$WORK/later.rgb" "$(screen_bytes)" && ! cmp -s "$WORK/later.rgb" "$WORK/rested.rgb"'; then
       pass "$NAME: unpaced, the rest on seed $RESTSEED's canvas ends within seconds"
     else
-      fail "$NAME: the picture still rests 20 s later"
+      fail "$NAME: the picture still rests 20 s later$(failed_looks)"
     fi
   fi
   close_saver "$NAME"
