@@ -43,18 +43,6 @@ white_share() {
   convert -size "$SIZE" -depth 8 "rgb:$1" -fill black +opaque white -format '%[fx:int(mean * 1000000)]' info:
 }
 
-# Ends the running saver with a key, as a user would.
-close_saver() {
-  local XWINDOW
-  if XWINDOW=$(find_window SCREENSAVER 30); then
-    xdo windowfocus --sync "$XWINDOW" key space
-    expect_run_exit_zero "$1: closed by a key" 10
-  else
-    fail "$1: no saver window"
-    stop_saver_run
-  fi
-}
-
 # --- Speed=600: still drawing 4 s after the start. As before the other
 # starts, a Wine program runs between the pointer's move and the saver's
 # start: once, on two loaded cores, this start, then without one, showed no

@@ -48,11 +48,5 @@ else
     fi
   fi
 fi
-if XWINDOW=$(find_window SCREENSAVER 30); then
-  xdo windowfocus --sync "$XWINDOW" key space
-  expect_run_exit_zero "closed by a key" 10
-else
-  fail "no saver window"
-  stop_saver_run
-fi
+close_saver "Speed=20000"
 finish

@@ -61,18 +61,6 @@ start_saver() {
   start_saver_run "$PROBE" 600 "$SCR" /s
 }
 
-# Ends it with a key, as a user would.
-close_saver() {
-  local XWINDOW
-  if XWINDOW=$(find_window SCREENSAVER 30); then
-    xdo windowfocus --sync "$XWINDOW" key space
-    expect_run_exit_zero "$1: closed by a key" 10
-  else
-    fail "$1: no saver window"
-    stop_saver_run
-  fi
-}
-
 # The saver after OK, paced, then as fast as it can.
 saver_after_ok() {
   local NAME="paced by the dialog" RESTEDAT

@@ -410,6 +410,19 @@ expect_run_exit_zero() {
   if [ "$SAVERCODE" = "0" ]; then pass "$1: exit code 0"; else fail "$1: exit code $SAVERCODE"; fi
 }
 
+# close_saver NAME: ends the saver run started by start_saver_run with a
+# key on its window, as a user would, and expects exit code 0.
+close_saver() {
+  local XWINDOW
+  if XWINDOW=$(find_window SCREENSAVER 30); then
+    xdo windowfocus --sync "$XWINDOW" key space
+    expect_run_exit_zero "$1: closed by a key" 10
+  else
+    fail "$1: no saver window"
+    stop_saver_run
+  fi
+}
+
 # Runs the Windows program $3 with the arguments after it through saverprobe
 # ($1) run, waiting up to $2 seconds, and prints its exit code as Windows
 # recorded it (see start_saver_run), or "timeout". What the program writes to
