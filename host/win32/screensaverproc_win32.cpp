@@ -23,15 +23,20 @@ POINTERPOSITION ASPOSITION(POINT P) { return {P.x, P.y}; }
 int32_t PRESENTPAINTEDTILES(::HWND HWND) {
     static DIRTYTILES TAKEN{};
     static DIRTYRECT* RECTS = nullptr;
+    static int32_t TRIED = 0;
     uint8_t* const SHARED = PACEDTILES.load(std::memory_order_acquire);
     const auto WIDTH = static_cast<int32_t>(SAVERINFO.SCRWIDTH);
     const auto HEIGHT = static_cast<int32_t>(SAVERINFO.SCRHEIGHT);
     if (SHARED == nullptr || CANVASUNSCALED(SAVERINFO.LAYOUT, WIDTH, HEIGHT) == 0) return 0;
-    if (RECTS == nullptr) {
-        if (OPENDIRTYTILES(TAKEN, WIDTH, HEIGHT) != 0) return 0;
-        RECTS = new (std::nothrow) DIRTYRECT[static_cast<size_t>(DIRTYRECTSMAX(TAKEN))];
-        if (RECTS == nullptr) return 0;
+    // Made once: without the memory for them every paint is a whole one.
+    if (TRIED == 0) {
+        TRIED = -1;
+        if (OPENDIRTYTILES(TAKEN, WIDTH, HEIGHT) == 0) {
+            RECTS = new (std::nothrow) DIRTYRECT[static_cast<size_t>(DIRTYRECTSMAX(TAKEN))];
+            if (RECTS == nullptr) CLOSEDIRTYTILES(TAKEN);
+        }
     }
+    if (RECTS == nullptr) return 0;
     TAKEDIRTYTILES(SHARED, TAKEN);
     const int32_t COUNT = LISTDIRTYRECTS(TAKEN, RECTS);
     if (COUNT == 0) return -1;

@@ -89,44 +89,12 @@ if set_pace Speed=REG_DWORD:600; then
   close_saver "Speed=600"
 fi
 
-# lingers NAME: the picture at rest, seen by wait_for_rest_canvas, is the
-# canvas of the first cycle the right way up and still there 4 s later:
-# the rest lasts the 60 s of Linger, not the unpaced two.
-lingers() {
-  if [ "$RESTCYCLES" != 1 ] || [ "$RESTFLIPPED" = -1 ]; then
-    fail "$1: the screen at rest is the canvas after $RESTCYCLES cycles (upside down: $RESTFLIPPED)"
-    return
-  fi
-  pass "$1: the screen at rest is velmora-render's canvas of seed $RESTSEED after one cycle, pixel for pixel"
-  RESTEDAT=$(now_ms) LOOKFAILURES=0
-  wait_for 30 eval '[ $(( $(now_ms) - RESTEDAT )) -ge 4000 ]'
-  if ! wait_for 20 look "$WORK/later.rgb" "$BYTES"; then
-    fail "$1, Linger=60: no look at the screen 4 s later$(failed_looks)"
-  elif cmp -s "$WORK/later.rgb" "$WORK/rest.rgb"; then
-    pass "$1, Linger=60: the picture still rests 4 s later"
-  else
-    fail "$1, Linger=60: the picture no longer rests 4 s later"
-  fi
-}
-
-# unpaced NAME: the picture at rest, a canvas of some cycle, is gone within
-# seconds: Linger is not taken.
-unpaced() {
-  pass "$1: the screen rests on the canvas of seed $RESTSEED after $RESTCYCLES cycle(s)"
-  LOOKFAILURES=0
-  if wait_for 20 eval 'look "$WORK/later.rgb" "$BYTES" && ! cmp -s "$WORK/later.rgb" "$WORK/rest.rgb"'; then
-    pass "$1: the rest ends within seconds, Linger=60 not taken"
-  else
-    fail "$1: the picture still rests 20 s later$(failed_looks)"
-  fi
-}
-
 # Name | values | what the rest must show.
 CASES=(
-  "Speed=1000001|Speed=REG_DWORD:1000001 Linger=REG_DWORD:60|lingers"
-  "Speed=0|Speed=REG_DWORD:0 Linger=REG_DWORD:60|lingers"
-  "Speed as text|Speed=REG_SZ:600 Linger=REG_DWORD:60|unpaced"
-  "Speed as bytes|Speed=REG_BINARY:58020000 Linger=REG_DWORD:60|unpaced"
+  "Speed=1000001|Speed=REG_DWORD:1000001 Linger=REG_DWORD:60|rest_lingers"
+  "Speed=0|Speed=REG_DWORD:0 Linger=REG_DWORD:60|rest_lingers"
+  "Speed as text|Speed=REG_SZ:600 Linger=REG_DWORD:60|rest_ends"
+  "Speed as bytes|Speed=REG_BINARY:58020000 Linger=REG_DWORD:60|rest_ends"
 )
 for CASE in "${CASES[@]}"; do
   IFS='|' read -r NAME VALUES EXPECT <<<"$CASE"

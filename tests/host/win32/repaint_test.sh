@@ -23,10 +23,7 @@ read_saver_clock || fail "the saver's clock: secondsprobe printed none in 30 s"
 start_saver_run "$PROBE" 600 "$SCR" /s
 if ! wait_for_rest_canvas "$SIZE+0+0" "$SIZE" 120; then
   fail "Speed=20000: the screen at rest: $RESTERROR"
-elif [ "$RESTCYCLES" != 1 ] || [ "$RESTFLIPPED" = -1 ]; then
-  fail "Speed=20000: the screen at rest is the canvas after $RESTCYCLES cycles (upside down: $RESTFLIPPED)"
-else
-  pass "Speed=20000: the screen at rest is velmora-render's canvas of seed $RESTSEED after one cycle, pixel for pixel"
+elif rested_first_cycle "Speed=20000"; then
   cp "$WORK/rest.rgb" "$WORK/rested.rgb"
   # The repaint comes in its own time and changes nothing that could be
   # waited for: every look for two seconds after it, and at least three,

@@ -63,45 +63,18 @@ start_saver() {
 
 # The saver after OK, paced, then as fast as it can.
 saver_after_ok() {
-  local NAME="paced by the dialog" RESTEDAT
+  local NAME="paced by the dialog"
   drive_dialog paced speed=1000001 delay=20000 linger=60 ok >/dev/null
   expect_values "$NAME" "P:Speed=REG_DWORD 0xf4241;P:Linger=REG_DWORD 0x3c"
   start_saver "$NAME"
-  if ! wait_for_rest_canvas "$SIZE+0+0" "$SIZE" 120; then
-    fail "$NAME: the screen at rest: $RESTERROR"
-  elif [ "$RESTCYCLES" != 1 ] || [ "$RESTFLIPPED" = -1 ]; then
-    fail "$NAME: the screen at rest is the canvas after $RESTCYCLES cycles (upside down: $RESTFLIPPED)"
-  else
-    pass "$NAME: the screen at rest is velmora-render's canvas of seed $RESTSEED after one cycle"
-    cp "$WORK/rest.rgb" "$WORK/rested.rgb"
-    RESTEDAT=$(now_ms)
-    wait_for 30 eval '[ $(( $(now_ms) - RESTEDAT )) -ge 4000 ]'
-    LOOKFAILURES=0
-    if ! wait_for 20 look "$WORK/later.rgb" "$(screen_bytes)"; then
-      fail "$NAME: no look at the screen 4 s later$(failed_looks)"
-    elif cmp -s "$WORK/later.rgb" "$WORK/rested.rgb"; then
-      pass "$NAME: the picture still rests 4 s later"
-    else
-      fail "$NAME: the picture no longer rests 4 s later"
-    fi
-  fi
+  if wait_for_rest_canvas "$SIZE+0+0" "$SIZE" 120; then rest_lingers "$NAME"; else fail "$NAME: the screen at rest: $RESTERROR"; fi
   close_saver "$NAME"
 
   NAME="as fast as it can, by the dialog"
   drive_dialog fast ok >/dev/null
   expect_values "$NAME" "$NOPACE"
   start_saver "$NAME"
-  if ! wait_for_rest_canvas "$SIZE+0+0" "$SIZE" 120; then
-    fail "$NAME: the screen at rest: $RESTERROR"
-  else
-    cp "$WORK/rest.rgb" "$WORK/rested.rgb"
-    LOOKFAILURES=0
-    if wait_for 20 eval 'look "$WORK/later.rgb" "$(screen_bytes)" && ! cmp -s "$WORK/later.rgb" "$WORK/rested.rgb"'; then
-      pass "$NAME: unpaced, the rest on seed $RESTSEED's canvas ends within seconds"
-    else
-      fail "$NAME: the picture still rests 20 s later$(failed_looks)"
-    fi
-  fi
+  if wait_for_rest_canvas "$SIZE+0+0" "$SIZE" 120; then rest_ends "$NAME"; else fail "$NAME: the screen at rest: $RESTERROR"; fi
   close_saver "$NAME"
 }
 

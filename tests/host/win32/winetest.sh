@@ -410,6 +410,46 @@ expect_run_exit_zero() {
   if [ "$SAVERCODE" = "0" ]; then pass "$1: exit code 0"; else fail "$1: exit code $SAVERCODE"; fi
 }
 
+# rested_first_cycle NAME: after wait_for_rest_canvas matched, passes when
+# the screen at rest is the canvas of the first cycle the right way up, and
+# fails (returning 1) when it is another's.
+rested_first_cycle() {
+  if [ "$RESTCYCLES" != 1 ] || [ "$RESTFLIPPED" = -1 ]; then
+    fail "$1: the screen at rest is the canvas after $RESTCYCLES cycles (upside down: $RESTFLIPPED)"
+    return 1
+  fi
+  pass "$1: the screen at rest is velmora-render's canvas of seed $RESTSEED after one cycle, pixel for pixel"
+}
+
+# rest_lingers NAME: the rest that wait_for_rest_canvas saw is the first
+# cycle's (rested_first_cycle) and still there 4 s later: it lasts a Linger
+# of 60 s, not the unpaced two.
+rest_lingers() {
+  local RESTEDAT
+  rested_first_cycle "$1" || return 0
+  RESTEDAT=$(now_ms) LOOKFAILURES=0
+  wait_for 30 eval '[ $(( $(now_ms) - RESTEDAT )) -ge 4000 ]'
+  if ! wait_for 20 look "$WORK/later.rgb" "$(screen_bytes)"; then
+    fail "$1: no look at the screen 4 s later$(failed_looks)"
+  elif cmp -s "$WORK/later.rgb" "$WORK/rest.rgb"; then
+    pass "$1: the picture still rests 4 s later"
+  else
+    fail "$1: the picture no longer rests 4 s later"
+  fi
+}
+
+# rest_ends NAME: the rest that wait_for_rest_canvas saw, a canvas of some
+# cycle, is gone within seconds: no Linger is taken.
+rest_ends() {
+  pass "$1: the screen rests on the canvas of seed $RESTSEED after $RESTCYCLES cycle(s)"
+  LOOKFAILURES=0
+  if wait_for 20 eval 'look "$WORK/later.rgb" "$(screen_bytes)" && ! cmp -s "$WORK/later.rgb" "$WORK/rest.rgb"'; then
+    pass "$1: the rest ends within seconds"
+  else
+    fail "$1: the picture still rests 20 s later$(failed_looks)"
+  fi
+}
+
 # close_saver NAME: ends the saver run started by start_saver_run with a
 # key on its window, as a user would, and expects exit code 0.
 close_saver() {
