@@ -111,4 +111,27 @@ for CASE in "${CASES[@]}"; do
   fi
   close_saver "$NAME"
 done
+
+# The README's own console lines, as a user copies them: the first sets
+# Speed 600, the second takes the whole key away. Each is run as written,
+# again until the registry reads what it did (see set_registry_value).
+README=$(dirname "$0")/../../../README.md
+mapfile -t LINES < <(sed -n '/^```bat$/,/^```$/{/^reg /p}' "$README")
+if [ "${#LINES[@]}" -ne 2 ]; then
+  fail "the README's console block: ${#LINES[@]} reg lines, not 2"
+else
+  for CASE in "0|REG_DWORD 0x258" "1|"; do
+    INDEX=${CASE%%|*} WANT=${CASE#*|} DEADLINE=$(( $(now_ms) + 60000 ))
+    # shellcheck disable=SC2086
+    until wine ${LINES[$INDEX]} >/dev/null 2>&1; [ "$(registry_value "$PACEKEY" Speed)" = "$WANT" ]; do
+      [ "$(now_ms)" -lt "$DEADLINE" ] || break
+    done
+    READ=$(registry_value "$PACEKEY" Speed)
+    if [ "$READ" = "$WANT" ]; then
+      pass "the README's line \"${LINES[$INDEX]}\": Speed reads [${WANT:-no key}]"
+    else
+      fail "the README's line \"${LINES[$INDEX]}\": Speed reads [${READ:-no key}], not [${WANT:-no key}]"
+    fi
+  done
+fi
 finish
